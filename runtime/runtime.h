@@ -1,0 +1,148 @@
+// The run-time layer the modules stand on: byte-order accessors, the module
+// calling convention and linkage, number conversion and editing, character
+// moves and tests. Nothing here allocates; every service is safe to call on
+// any bytes it is given with their true lengths.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#if defined(_WIN32)
+#define OSTRAKON_EXPORT __declspec(dllexport)
+#else
+#define OSTRAKON_EXPORT __attribute__((visibility("default")))
+#endif
+
+namespace ostrakon {
+
+// ---- Byte order. Fixed-width records are byte arrays; these are the only
+// way their binary fields are read or written.
+
+template <typename T>
+T load_le(const void* at) {
+    unsigned char b[sizeof(T)];
+    std::memcpy(b, at, sizeof(T));
+    std::uint64_t v = 0;
+    for (std::size_t i = sizeof(T); i-- > 0;) v = (v << 8) | b[i];
+    return static_cast<T>(v);
+}
+
+template <typename T>
+void store_le(void* at, T value) {
+    unsigned char b[sizeof(T)];
+    auto v = static_cast<std::uint64_t>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i, v >>= 8) b[i] = static_cast<unsigned char>(v);
+    std::memcpy(at, b, sizeof(T));
+}
+
+template <typename T>
+T load_be(const void* at) {
+    unsigned char b[sizeof(T)];
+    std::memcpy(b, at, sizeof(T));
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) v = (v << 8) | b[i];
+    return static_cast<T>(v);
+}
+
+template <typename T>
+void store_be(void* at, T value) {
+    unsigned char b[sizeof(T)];
+    auto v = static_cast<std::uint64_t>(value);
+    for (std::size_t i = sizeof(T); i-- > 0; v >>= 8) b[i] = static_cast<unsigned char>(v);
+    std::memcpy(at, b, sizeof(T));
+}
+
+// ---- Module calling convention. Every argument travels by reference with
+// its length in bytes; an argument that is not passed is {nullptr, 0}.
+// Every entry returns a signed 32-bit code.
+
+struct Arg {
+    void* addr = nullptr;
+    std::uint32_t len = 0;
+};
+using Args = std::span<const Arg>;
+using ModuleEntry = std::int32_t (*)(Args);
+
+// Argument information: n = 0 gives the number of arguments passed; n >= 1
+// gives the length in bytes of argument n, 0 when it was not passed.
+std::uint32_t rts_arg_info(Args args, std::uint32_t n);
+
+// Argument n (1-based) as it was passed, {nullptr, 0} beyond the count.
+Arg rts_arg(Args args, std::uint32_t n);
+
+// What an entry returns when the linkage cannot run it: the name is not in
+// the module table, or an argument is shorter than the entry requires.
+inline constexpr std::int32_t kRtsLinkageRefused = -1;
+
+struct ModuleRow {
+    std::string_view name;
+    ModuleEntry entry;
+};
+
+// The library's one table of module entries, defined where all modules are
+// linked together.
+std::span<const ModuleRow> library_modules();
+
+// A caller's cached resolution of a module name.
+struct ModuleBinding {
+    ModuleEntry entry = nullptr;
+};
+
+// Resolves a module name (trailing spaces ignored, case-sensitive) in the
+// module table and stores it in the binding; a binding that already holds an
+// entry is returned as it is. A name not in the table resolves to an entry
+// that touches nothing and returns kRtsLinkageRefused, so a caller always
+// gets something callable.
+ModuleEntry rts_find_module(std::string_view name, ModuleBinding& binding);
+
+// Readies the run-time layer. All of its state is constant-initialised, so
+// this has nothing to build and may be called any number of times.
+std::int32_t rts_init();
+
+// ---- Numeric-value conversion.
+//
+// rts_numval reads a decimal number out of text and leaves its value in a
+// 24-byte result area; rts_numval_int32 turns that value into a signed 32-bit
+// integer. Together they give a value for every text and never fail.
+//
+// Accepted syntax (W = space, tab, line feed or carriage return):
+//     W* [ ("+" | "-") W* ] digits [ "." digits? ] W*
+//     W* [ ("+" | "-") W* ] "." digits W*
+// with any number of digits. Anything else, the empty text and white space
+// alone included, is not a number and has the value 0. A fraction is
+// truncated toward zero ("-7.9" is -7). A value beyond the 32-bit range is
+// clamped to the nearest bound ("99999999999" is 2147483647). "-0" is 0.
+//
+// Result area: bytes 0-7 the integer part, truncated toward zero and clamped
+// to the signed 64-bit range, little-endian; byte 8 is 1 when the text was a
+// number and 0 when it was not; bytes 9-23 are zero.
+using NumvalArea = std::array<std::uint8_t, 24>;
+void rts_numval(const char* text, std::uint32_t length, NumvalArea& result);
+std::int32_t rts_numval_int32(const NumvalArea& result);
+
+// ---- Numeric editing into sign-and-digits fields: position 1 holds "-" for
+// a negative value and a space otherwise; the rest holds the magnitude,
+// right-aligned with leading zeros. Every value of the type fits its field.
+using Operand32Text = std::array<char, 11>;
+using Result64Text = std::array<char, 21>;
+void rts_edit_int32(std::int32_t value, Operand32Text& field);
+void rts_edit_int64(std::int64_t value, Result64Text& field);
+
+// ---- Characters.
+
+// Copies as much of the source as fits into the destination, left-justified,
+// and fills the rest of the destination with spaces.
+void rts_move(const char* source, std::size_t source_length, char* destination,
+              std::size_t width);
+
+// Compares a fixed-width field with a name over the field's whole width, the
+// name padded with spaces; a name longer than the field never matches.
+bool rts_field_equals(std::span<const char> field, std::string_view name);
+
+constexpr bool rts_is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace ostrakon

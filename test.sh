@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds every configuration and runs all tests.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+
+ostrakon_require_packages cmake ninja-build g++ clang libclang-rt-14-dev \
+    googletest libgtest-dev libbenchmark-dev libexpat1-dev libxml2-dev
+
+jobs=$(nproc)
+
+# The shipped configuration.
+cmake -S . -B build -G Ninja -DOSTRAKON_BENCH=ON
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    -DOSTRAKON_SANITIZE=ON -DOSTRAKON_FUZZ=ON
+cmake --build build-asan -j "$jobs"
+ctest --test-dir build-asan --output-on-failure -j "$jobs"
