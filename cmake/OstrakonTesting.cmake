@@ -8,3 +8,37 @@ function(ostrakon_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main ostrakon_options)
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
+
+# ostrakon_add_benchmark(NAME SOURCES src... [LIBS lib...])
+# A Google Benchmark program; built with OSTRAKON_BENCH, never run as a test.
+function(ostrakon_add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark ostrakon_options)
+endfunction()
+
+# ostrakon_add_fuzzer(NAME SOURCES src... [LIBS lib...] CORPUS dir [SMOKE_RUNS n])
+# A target that defines LLVMFuzzerTestOneInput. With OSTRAKON_FUZZ (clang) it is
+# a libFuzzer binary and CTest gives it a bounded smoke run from the corpus;
+# with any compiler a replay driver runs every corpus file through it.
+function(ostrakon_add_fuzzer name)
+  cmake_parse_arguments(F "" "CORPUS;SMOKE_RUNS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_SMOKE_RUNS)
+    set(F_SMOKE_RUNS 20000)
+  endif()
+  add_executable(${name}_replay ${F_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+  target_link_libraries(${name}_replay PRIVATE ${F_LIBS} ostrakon_options)
+  add_test(NAME ${name}_replay COMMAND ${name}_replay ${F_CORPUS})
+  if(OSTRAKON_FUZZ)
+    add_executable(${name} ${F_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${F_LIBS} ostrakon_options)
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+    add_test(NAME ${name}_smoke
+             COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+                     $<TARGET_FILE:${name}> -runs=${F_SMOKE_RUNS} -seed=1 -max_len=4096 ${work} ${F_CORPUS})
+    file(MAKE_DIRECTORY ${work})
+  endif()
+endfunction()
