@@ -5,7 +5,8 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 
 ostrakon_require_packages cmake ninja-build g++ clang libclang-rt-14-dev \
-    googletest libgtest-dev libbenchmark-dev libexpat1-dev libxml2-dev
+    googletest libgtest-dev libbenchmark-dev libexpat1-dev libxml2-dev \
+    g++-mingw-w64-i686-posix binutils-mingw-w64-i686 openjdk-17-jdk-headless wine wine32:i386
 
 jobs=$(nproc)
 
@@ -19,3 +20,8 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYP
     -DOSTRAKON_SANITIZE=ON -DOSTRAKON_FUZZ=ON
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The 32-bit Windows DLL, cross-built with mingw-w64 and tested under wine.
+cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+cmake --build build-win32 -j "$jobs"
+ctest --test-dir build-win32 --output-on-failure -j "$jobs"

@@ -67,5 +67,6 @@ std::int32_t reckoner_module(Args args);
 
 }  // namespace ostrakon
 
-// The exported entry: the caller passes a whole 145-byte record.
+// The exported entry: the caller passes a whole 145-byte record. The C
+// calling convention (__cdecl on 32-bit Windows).
 extern "C" OSTRAKON_EXPORT std::int32_t RECKONER(std::uint8_t* record);

@@ -1,0 +1,25 @@
+# ostrakon_pe_exports(<def_lines_var> <names_var> <name>...)
+# Turns the library's export list into the lines of a module-definition file
+# and the names its export table then holds. A 32-bit JVM looks a native
+# method up as "_<name>@<argument bytes>" and as "<name>", so a JNI function
+# (a name beginning "Java_") is exported under both; every other entry uses the
+# C calling convention and keeps its name as it is.
+function(ostrakon_pe_exports def_var names_var)
+  set(lines "")
+  set(names "")
+  foreach(name IN LISTS ARGN)
+    if(name MATCHES "^Java_")
+      # The native method's environment, object and string: three 4-byte
+      # arguments, which the __stdcall name counts in bytes.
+      set(decorated "${name}@12")
+      list(APPEND lines "${name} = ${decorated}" "_${decorated} = ${decorated}")
+      list(APPEND names "${name}" "_${decorated}")
+    else()
+      list(APPEND lines "${name}")
+      list(APPEND names "${name}")
+    endif()
+  endforeach()
+  list(JOIN lines "\n    " def)
+  set(${def_var} "${def}" PARENT_SCOPE)
+  set(${names_var} "${names}" PARENT_SCOPE)
+endfunction()
