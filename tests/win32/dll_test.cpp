@@ -12,6 +12,7 @@
 namespace {
 
 using ReckonerEntry = std::int32_t (*)(std::uint8_t* record);
+using ResetEntry = std::int32_t (*)();
 
 template <typename Entry>
 Entry find_export(HMODULE dll, const char* name, Tally& tally) {
@@ -63,5 +64,8 @@ int main() {
 
     const auto reckoner = find_export<ReckonerEntry>(dll, "RECKONER", tally);
     if (reckoner != nullptr) run_reckoner(reckoner, tally);
+    // The writer's return-code word is 0 until a multi-byte check has run.
+    const auto reset = find_export<ResetEntry>(dll, "XMLCHK_RESET", tally);
+    if (reset != nullptr) tally.check(reset() == 0, "XMLCHK_RESET returns 0");
     return tally.finish();
 }
