@@ -11,6 +11,7 @@ constexpr ModuleRow kModules[] = {
     {"XMLCHK", xmlchk_module},
     {"XMLCHK_RESET", xmlchk_reset_module},
     {"XMLCHK_GENERATE", xmlchk_generate_module},
+    {"XMLCHK_GENERATE_NAT", xmlchk_generate_nat_module},
 };
 
 }  // namespace
