@@ -1,5 +1,6 @@
 // Every module entry of the library, by the name callers look it up with.
 #include "calc/reckoner.h"
+#include "request/xml2calc.h"
 #include "runtime/runtime.h"
 #include "xmlwriter/xmlchk.h"
 
@@ -12,6 +13,7 @@ constexpr ModuleRow kModules[] = {
     {"XMLCHK_RESET", xmlchk_reset_module},
     {"XMLCHK_GENERATE", xmlchk_generate_module},
     {"XMLCHK_GENERATE_NAT", xmlchk_generate_nat_module},
+    {"XML2CALC", xml2calc_module},
 };
 
 }  // namespace
