@@ -16,6 +16,22 @@ struct Text {
     std::int32_t length = 0;
 };
 
+template <std::size_t N>
+constexpr std::array<char, N> spaces() {
+    std::array<char, N> a{};
+    a.fill(' ');
+    return a;
+}
+
+// Before the first request: both operands 0, the operation a space, the
+// result 0 and the message all spaces.
+constexpr ReckonerInterface initial_record() {
+    ReckonerInterface r{};
+    r[kOperation.offset] = ' ';
+    for (std::size_t i = 0; i < kResultMessage.width; ++i) r[kResultMessage.offset + i] = ' ';
+    return r;
+}
+
 struct Storage {
     ReckonerInterface record = initial_record();
     std::int32_t xml_status = 0;
@@ -40,22 +56,6 @@ struct Storage {
     ModuleBinding xmlchk_reset;
     ModuleBinding xmlchk_generate;
     std::int32_t return_code = 0;
-
-    template <std::size_t N>
-    static constexpr std::array<char, N> spaces() {
-        std::array<char, N> a{};
-        a.fill(' ');
-        return a;
-    }
-
-    // Before the first request: both operands 0, the operation a space, the
-    // result 0 and the message all spaces.
-    static constexpr ReckonerInterface initial_record() {
-        ReckonerInterface r{};
-        r[kOperation.offset] = ' ';
-        for (std::size_t i = 0; i < kResultMessage.width; ++i) r[kResultMessage.offset + i] = ' ';
-        return r;
-    }
 };
 
 // Acts on one parse event: tracks the open element and stores the content of
