@@ -10,8 +10,14 @@ namespace {
 
 constinit Storage module_storage;
 
-// The module's storage is shared by every call, so calls take turns.
-constinit std::mutex module_lock;
+// The module's storage is shared by every call, so calls take turns. The lock
+// is made at the first call: mingw-w64's thread library cannot initialise a
+// mutex as a constant, and a lock at namespace scope would cost a constructor
+// when the DLL is loaded.
+std::mutex& module_lock() {
+    static std::mutex lock;
+    return lock;
+}
 
 Arg in(std::string_view name) { return {const_cast<char*>(name.data()), static_cast<std::uint32_t>(name.size())}; }
 
@@ -97,7 +103,7 @@ void write_response(Storage& s, char* buffer) {
 }
 
 std::int32_t xml2calc(std::int32_t& length_word, char* buffer) {
-    const std::lock_guard lock(module_lock);
+    const std::lock_guard lock(module_lock());
     Storage& s = module_storage;
     parse_request(s, buffer, length_word);
     s.return_code = run_calculator(s);
