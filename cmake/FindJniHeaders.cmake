@@ -1,6 +1,7 @@
-# Finds the installed JDK's jni.h (JNI_HEADERS_DIR) and, for the host
-# platform, the directory of its jni_md.h (JNI_MD_HEADERS_DIR), starting from
-# JAVA_HOME or from the javac on the path.
+# Finds the installed JDK's jni.h (JNI_HEADERS_DIR) and the directory of the
+# jni_md.h for the target platform (JNI_MD_HEADERS_DIR): the JDK's own for
+# Linux, the build's own for 32-bit Windows. The JDK is found from JAVA_HOME
+# or from the javac on the path.
 find_program(OSTRAKON_JAVAC javac HINTS ENV JAVA_HOME PATH_SUFFIXES bin)
 set(jdk_hints "$ENV{JAVA_HOME}")
 if(OSTRAKON_JAVAC)
@@ -11,6 +12,11 @@ if(OSTRAKON_JAVAC)
 endif()
 list(APPEND jdk_hints /usr/lib/jvm/java-17-openjdk-amd64 /usr/lib/jvm/default-java)
 find_path(JNI_HEADERS_DIR jni.h HINTS ${jdk_hints} PATH_SUFFIXES include NO_CMAKE_FIND_ROOT_PATH)
-find_path(JNI_MD_HEADERS_DIR jni_md.h HINTS ${jdk_hints} PATH_SUFFIXES include/linux NO_CMAKE_FIND_ROOT_PATH)
+if(WIN32)
+  # The JDK here ships no jni_md.h for 32-bit Windows; the build has its own.
+  set(JNI_MD_HEADERS_DIR "${PROJECT_SOURCE_DIR}/native/win32")
+else()
+  find_path(JNI_MD_HEADERS_DIR jni_md.h HINTS ${jdk_hints} PATH_SUFFIXES include/linux NO_CMAKE_FIND_ROOT_PATH)
+endif()
 include(FindPackageHandleStandardArgs)
 find_package_handle_standard_args(JniHeaders REQUIRED_VARS JNI_HEADERS_DIR JNI_MD_HEADERS_DIR)

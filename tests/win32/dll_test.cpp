@@ -1,26 +1,62 @@
 // Loads ostrakon.dll by name as a host would, finds its exports and runs
-// requests through them.
+// requests through them. The request sequence runs twice, through XML2CALC
+// and through the JNI function, each time from a freshly loaded library, as
+// the sequence expects.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "calc/reckoner.h"
+#include "request/xml2calc.h"
+#include "tests/request_cases.h"
+#include "tests/win32/fake_jni.h"
 #include "tests/win32/tally.h"
 
 namespace {
 
+using ostrakon::testing::RequestCase;
+
 using ReckonerEntry = std::int32_t (*)(std::uint8_t* record);
 using ResetEntry = std::int32_t (*)();
+using Xml2calcEntry = std::int32_t (*)(std::int32_t* length_word, char* buffer);
+using JniEntry = jstring(JNICALL*)(JNIEnv* env, jobject self, jstring request);
 
-template <typename Entry>
-Entry find_export(HMODULE dll, const char* name, Tally& tally) {
-    const FARPROC address = GetProcAddress(dll, name);
-    tally.check(address != nullptr, std::string("export ") + name);
-    // Through void (*)(), which converts to any function type without a warning.
-    return reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(address));
-}
+constexpr const char* kLibrary = "ostrakon.dll";
+constexpr const char* kJniName = OSTRAKON_TEST_JNI_NAME;
+const std::string kJniDecoratedName = std::string("_") + kJniName + "@12";
+
+// The library loaded for one part of the test and unloaded after it, so the
+// next part starts from its state before any request.
+class LoadedLibrary {
+public:
+    explicit LoadedLibrary(Tally& tally) : tally_(tally), module_(LoadLibraryA(kLibrary)) {
+        tally_.check(module_ != nullptr, std::string("LoadLibraryA(\"") + kLibrary + "\")");
+    }
+    ~LoadedLibrary() {
+        if (module_ == nullptr) return;
+        tally_.check(FreeLibrary(module_) != 0, "FreeLibrary");
+        tally_.check(GetModuleHandleA(kLibrary) == nullptr, "the library is unloaded");
+    }
+    LoadedLibrary(const LoadedLibrary&) = delete;
+    LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+
+    template <typename Entry>
+    Entry find(const std::string& name) const {
+        if (module_ == nullptr) return nullptr;
+        const FARPROC address = GetProcAddress(module_, name.c_str());
+        tally_.check(address != nullptr, "export " + name);
+        // Through void (*)(), which converts to any function type without a warning.
+        return reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(address));
+    }
+
+private:
+    Tally& tally_;
+    HMODULE module_;
+};
 
 struct ReckonerCase {
     std::int32_t a;
@@ -54,18 +90,69 @@ void run_reckoner(ReckonerEntry reckoner, Tally& tally) {
     }
 }
 
+void run_entries(Tally& tally) {
+    const LoadedLibrary library(tally);
+    if (const auto reckoner = library.find<ReckonerEntry>("RECKONER")) run_reckoner(reckoner, tally);
+    // The writer's return-code word is 0 until a multi-byte check has run.
+    if (const auto reset = library.find<ResetEntry>("XMLCHK_RESET")) {
+        tally.check(reset() == 0, "XMLCHK_RESET returns 0");
+    }
+    const auto plain = library.find<JniEntry>(kJniName);
+    const auto decorated = library.find<JniEntry>(kJniDecoratedName);
+    tally.check(plain == decorated, "both JNI names lead to one function");
+}
+
+void run_sequence_through_xml2calc(Tally& tally) {
+    const LoadedLibrary library(tally);
+    const auto xml2calc = library.find<Xml2calcEntry>("XML2CALC");
+    if (xml2calc == nullptr) return;
+    for (const RequestCase& c : ostrakon::testing::request_sequence()) {
+        const auto buffer = std::make_unique<char[]>(ostrakon::kExchangeBufferSize);
+        c.request.copy(buffer.get(), c.request.size());
+        auto length = static_cast<std::int32_t>(c.request.size());
+        xml2calc(&length, buffer.get());
+        const bool in_buffer = length >= 0 && static_cast<std::size_t>(length) <= ostrakon::kExchangeBufferSize;
+        tally.check(in_buffer && std::string(buffer.get(), static_cast<std::size_t>(length)) == c.response,
+                    "XML2CALC: " + c.name);
+    }
+}
+
+// The answers the host receives differently from XML2CALC's bytes: a byte
+// that is not modified UTF-8 reaches the JVM as U+FFFD.
+std::map<std::string, std::string> jni_answers() {
+    using ostrakon::testing::element;
+    using ostrakon::testing::response;
+    return {{"a non-ASCII operation keeps its first byte",
+             response("20", element("RI-OPERATION", "\xEF\xBF\xBD"), "22", "0")}};
+}
+
+void run_sequence_through_jni(Tally& tally) {
+    const LoadedLibrary library(tally);
+    // The name a 32-bit JVM looks up first.
+    const auto entry = library.find<JniEntry>(kJniDecoratedName);
+    if (entry == nullptr) return;
+    FakeJni jni;
+    auto answers = jni_answers();
+    for (const RequestCase& c : ostrakon::testing::request_sequence()) {
+        std::string expected = c.response;
+        if (const auto answer = answers.find(c.name); answer != answers.end()) {
+            expected = answer->second;
+            answers.erase(answer);
+        }
+        const jstring result = entry(jni.env(), nullptr, jni.new_string(c.request));
+        tally.check(result != nullptr && FakeJni::text(result) == expected, "JNI: " + c.name);
+        const std::string faults = jni.lending_faults();
+        tally.check(faults.empty(), "JNI: " + c.name + ": " + faults);
+    }
+    for (const auto& unused : answers) tally.check(false, "JNI: no case named \"" + unused.first + "\"");
+}
+
 }  // namespace
 
 int main() {
     Tally tally;
-    const HMODULE dll = LoadLibraryA("ostrakon.dll");
-    tally.check(dll != nullptr, "LoadLibraryA(\"ostrakon.dll\")");
-    if (dll == nullptr) return tally.finish();
-
-    const auto reckoner = find_export<ReckonerEntry>(dll, "RECKONER", tally);
-    if (reckoner != nullptr) run_reckoner(reckoner, tally);
-    // The writer's return-code word is 0 until a multi-byte check has run.
-    const auto reset = find_export<ResetEntry>(dll, "XMLCHK_RESET", tally);
-    if (reset != nullptr) tally.check(reset() == 0, "XMLCHK_RESET returns 0");
+    run_entries(tally);
+    run_sequence_through_xml2calc(tally);
+    run_sequence_through_jni(tally);
     return tally.finish();
 }
