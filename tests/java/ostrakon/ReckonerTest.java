@@ -183,7 +183,7 @@ class ReckonerTest {
     /** Even threads stay small; odd threads multiply near the 32-bit limit and overflow now and then. */
     private static void checkOneCall(Reckoner reckoner, int thread, int call) {
         int operand1 = thread % 2 == 0 ? thread * 1_000_003 - 7 : 2_000_000_000 - thread * 11;
-        int operand2 = call * 1_234_567 - 1_000_000_000 + thread;
+        int operand2 = call % 2_000 * 1_000_003 - 1_000_000_000 + thread;
         char operation = "+-*".charAt((call + thread) % 3);
         String expected = expectedResponse(operand1, operand2, operation);
         String actual = reckoner.reckonerXmlInterface(request(
