@@ -1,12 +1,16 @@
 // Every module entry of the library, by the name callers look it up with.
 #include "calc/reckoner.h"
 #include "runtime/runtime.h"
+#include "xmlwriter/xmlchk.h"
 
 namespace ostrakon {
 namespace {
 
 constexpr ModuleRow kModules[] = {
     {"RECKONER", reckoner_module},
+    {"XMLCHK", xmlchk_module},
+    {"XMLCHK_RESET", xmlchk_reset_module},
+    {"XMLCHK_GENERATE", xmlchk_generate_module},
 };
 
 }  // namespace

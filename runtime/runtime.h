@@ -145,4 +145,30 @@ bool rts_field_equals(std::span<const char> field, std::string_view name);
 
 constexpr bool rts_is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// ---- Multi-byte characters. Bytes are judged as UTF-8.
+//
+// rts_mbcs_char_len judges the byte position `at`, looking at no more than
+// max_bytes bytes from there (the writer offers 2). Its result:
+//     1        an ASCII byte (0x00 to 0x7F);
+//     2 to 4   the first byte of a sequence of that length whose second byte
+//              continues it as well-formed UTF-8 requires (E0 takes A0-BF,
+//              ED 80-9F, F0 90-BF, F4 80-8F, every other lead byte 80-BF);
+//     0        a continuation byte (0x80 to 0xBF): a position inside a
+//              character, accepted, since whether a lead byte precedes it
+//              cannot be seen from here;
+//     kRtsMbcsRefused  a byte that never occurs in UTF-8 (0xC0, 0xC1, 0xF5 to
+//              0xFF), a lead byte whose next byte does not continue it, a
+//              lead byte with fewer than 2 bytes to consider, or nothing to
+//              consider at all (null address or max_bytes 0).
+// Only the second byte of a sequence is judged; the service never reads
+// beyond it.
+inline constexpr std::int32_t kRtsMbcsRefused = -1;
+std::int32_t rts_mbcs_char_len_beyond_ascii(const std::uint8_t* at, std::uint32_t max_bytes);
+
+// ASCII, the usual case, is judged inline: the writer asks once per byte.
+inline std::int32_t rts_mbcs_char_len(const std::uint8_t* at, std::uint32_t max_bytes) {
+    if (at != nullptr && max_bytes > 0 && at[0] < 0x80) return 1;
+    return rts_mbcs_char_len_beyond_ascii(at, max_bytes);
+}
+
 }  // namespace ostrakon

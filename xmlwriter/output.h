@@ -1,0 +1,134 @@
+// Internal to the writer: writing a measured piece at the output position.
+// The two outputs take the same calls; the national one converts to UTF-16
+// on the way out. Each advances the shared position by the characters it
+// writes; the fit test has reserved the room beforehand.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "runtime/runtime.h"
+#include "xmlwriter/preparation.h"
+#include "xmlwriter/writer_state.h"
+#include "xmlwriter/xmlchk.h"
+
+namespace ostrakon::xmlchk {
+
+class ByteOutput {
+public:
+    ByteOutput(std::uint8_t* area, std::uint64_t& position) : area_(area), position_(position) {}
+
+    void text(std::string_view ascii) {
+        std::memcpy(next(), ascii.data(), ascii.size());
+        position_ += ascii.size();
+    }
+    void alphanumeric(const std::uint8_t* run, std::uint64_t n) {
+        if (n > 0) std::memmove(next(), run, static_cast<std::size_t>(n));
+        position_ += n;
+    }
+
+private:
+    std::uint8_t* next() { return area_ + static_cast<std::size_t>(position_); }
+    std::uint8_t* area_;
+    std::uint64_t& position_;
+};
+
+// A run of content characters goes out in its own form.
+template <class Out>
+void put_run(Out& out, AlphanumericForm, const std::uint8_t* run, std::uint64_t n) {
+    out.alphanumeric(run, n);
+}
+
+template <class Out>
+void put_name_text(Out& out, const ElementName& name) {
+    switch (name.prefix) {
+        case NamePrefix::none:
+            out.alphanumeric(name.bytes, name.length);
+            break;
+        case NamePrefix::underscore:
+            out.text("_");
+            out.alphanumeric(name.bytes, name.length);
+            break;
+        case NamePrefix::slash:
+            out.text("/_");
+            out.alphanumeric(name.bytes + 1, name.length - 1);
+            break;
+    }
+}
+
+template <class Out>
+void put_start_tag(Out& out, const ElementName& name, bool hex_form) {
+    out.text(hex_form ? "<hex." : "<");
+    put_name_text(out, name);
+    out.text(">");
+}
+
+template <class Out>
+void put_end_tag(Out& out, const ElementName& name, bool hex_form) {
+    out.text(hex_form ? "</hex." : "</");
+    put_name_text(out, name);
+    out.text(">");
+}
+
+// Every byte of the item, two upper-case digits each, high half first; a
+// national character is thus its code unit's four digits.
+template <class Out>
+void put_hex_dump(Out& out, const std::uint8_t* bytes, std::uint64_t n) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    for (std::uint64_t i = 0; i < n; ++i) {
+        const char pair[2] = {kDigits[bytes[i] >> 4], kDigits[bytes[i] & 0x0F]};
+        out.text({pair, 2});
+    }
+}
+
+// Entity texts for the special characters, up to the last one the scan
+// counted; the rest of the run goes out in one block.
+template <class Form, class Out>
+void put_escaped(Out& out, const Content& c) {
+    const std::uint8_t* p = c.first;
+    std::uint64_t left = c.length;
+    for (std::uint64_t pending = c.escape_count; pending > 0 && left > 0; --left) {
+        if (const Entity* e = Form::entity(p)) {
+            out.text(e->text);
+            --pending;
+        } else {
+            put_run(out, Form{}, p, 1);
+        }
+        p = char_at<Form>(p, 1);
+    }
+    put_run(out, Form{}, p, left);
+}
+
+template <class Form, class Out>
+void put_content(Out& out, const Content& c) {
+    if (c.hex_form) {
+        put_hex_dump(out, c.first, c.length * Form::kBytes);
+    } else if (c.escape_count == 0) {
+        if (c.sign) out.text("-");
+        put_run(out, Form{}, c.first, c.length);
+    } else {
+        put_escaped<Form>(out, c);
+    }
+}
+
+template <class Form, class Out>
+void put_element(Out& out, const ElementName& name, const Content& c) {
+    put_start_tag(out, name, c.hex_form);
+    put_content<Form>(out, c);
+    put_end_tag(out, name, c.hex_form);
+}
+
+// The fit test, then the write: a piece that would end beyond the capacity
+// sets status code 400 and leaves the output area and position untouched.
+template <class Out, class Write>
+void place_piece(WriterState& state, Arg area, std::uint64_t capacity, std::uint64_t size, Arg status,
+                 Write write) {
+    if (!fits(state.position, size, capacity)) {
+        report_failure(status, kXmlchkNoRoom);
+        return;
+    }
+    Out out(static_cast<std::uint8_t*>(area.addr), state.position);
+    write(out);
+}
+
+}  // namespace ostrakon::xmlchk

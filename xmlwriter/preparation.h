@@ -1,0 +1,166 @@
+// Internal to the writer: how a call's arguments become a measured piece.
+// Trimming, the escape scan and the fit test are written once, for a data
+// item of either character form: single-byte (alphanumeric) or national.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+
+#include "runtime/runtime.h"
+
+namespace ostrakon::xmlchk {
+
+struct Options {
+    bool numeric = false;
+    bool as_is = false;
+    bool leading_space = false;
+};
+
+Options decode_options(std::uint8_t flags);
+
+enum class NamePrefix { none, underscore, slash };
+
+// The element name exactly as passed, and the prefix its first bytes ask
+// for: "_" before a leading digit; "/" then "_" in place of the "/" of a
+// name that is "/" followed by a digit.
+struct ElementName {
+    const std::uint8_t* bytes = nullptr;
+    std::uint64_t length = 0;
+    NamePrefix prefix = NamePrefix::none;
+};
+
+ElementName element_name(Arg name);
+
+// The content of an element, ready to be measured and written: `length`
+// characters of the item's form from `first`, which points into the data
+// item (or at a literal "0" after numeric editing).
+struct Content {
+    const std::uint8_t* first = nullptr;
+    std::uint64_t length = 0;
+    std::uint64_t escape_count = 0;
+    std::uint64_t escape_surplus = 0;  // characters the entity texts add
+    bool hex_form = false;             // the whole item as hex digits instead
+    std::uint64_t hex_digits = 0;
+    bool sign = false;                 // "-" before numeric content
+};
+
+// The characters each piece takes, prefix and hex markers included.
+std::uint64_t lone_tag_size(const ElementName& name);
+std::uint64_t element_size(const ElementName& name, const Content& content);
+
+// A required end equal to the capacity fits.
+constexpr bool fits(std::uint64_t position, std::uint64_t size, std::uint64_t capacity) {
+    return position + size <= capacity;
+}
+
+// The special characters and the texts that replace them, in the order
+// the escaping walk tests them.
+struct Entity {
+    char character;
+    std::string_view text;
+};
+inline constexpr Entity kEntities[] = {
+    {'&', "&amp;"}, {'>', "&gt;"}, {'<', "&lt;"}, {'"', "&quot;"}, {'\'', "&apos;"},
+};
+
+// Which entity text, if any, replaces each byte value.
+constexpr std::array<std::int8_t, 256> entity_index_table() {
+    std::array<std::int8_t, 256> table{};
+    table.fill(-1);
+    for (std::size_t i = 0; i < std::size(kEntities); ++i) {
+        table[static_cast<std::uint8_t>(kEntities[i].character)] = static_cast<std::int8_t>(i);
+    }
+    return table;
+}
+inline constexpr std::array<std::int8_t, 256> kEntityIndex = entity_index_table();
+
+// The character forms of a data item: how wide a character is and how it is
+// tested. Every test is against an ASCII character's form.
+struct AlphanumericForm {
+    static constexpr std::size_t kBytes = 1;
+    static bool is(const std::uint8_t* c, char ascii) { return *c == static_cast<std::uint8_t>(ascii); }
+    static bool below_space(const std::uint8_t* c) { return *c < 0x20; }
+    static bool all_spaces(const std::uint8_t* run, std::uint64_t n) {
+        for (std::uint64_t i = 0; i < n; ++i) {
+            if (run[i] != ' ') return false;
+        }
+        return true;
+    }
+    static const Entity* entity(const std::uint8_t* c) {
+        const std::int8_t i = kEntityIndex[*c];
+        return i < 0 ? nullptr : &kEntities[i];
+    }
+};
+
+// Character i of a run of the form.
+template <class Form>
+const std::uint8_t* char_at(const std::uint8_t* run, std::uint64_t i) {
+    return run + static_cast<std::size_t>(i) * Form::kBytes;
+}
+
+// Character content loses its trailing spaces, or with the leading-space
+// option its leading ones; content of spaces only keeps one.
+template <class Form>
+void trim_spaces(Content& c, bool leading_space) {
+    if (Form::all_spaces(c.first, c.length)) {
+        c.length = 1;
+        return;
+    }
+    if (leading_space) {
+        while (Form::is(c.first, ' ')) {
+            c.first = char_at<Form>(c.first, 1);
+            --c.length;
+        }
+    } else {
+        while (Form::is(char_at<Form>(c.first, c.length - 1), ' ')) --c.length;
+    }
+}
+
+// Counts the entity texts and what they add; a control character ends the
+// scan and asks for hex form.
+template <class Form>
+void scan_escapes(Content& c) {
+    for (std::uint64_t i = 0; i < c.length; ++i) {
+        const std::uint8_t* ch = char_at<Form>(c.first, i);
+        if (Form::below_space(ch)) {
+            c.hex_form = true;
+            return;
+        }
+        if (const Entity* e = Form::entity(ch)) {
+            ++c.escape_count;
+            c.escape_surplus += e->text.size() - 1;
+        }
+    }
+}
+
+// Character content of an item of `length` characters: trimmed, scanned,
+// and in hex form the whole untrimmed item. An item without characters
+// gives empty content and is not read.
+template <class Form>
+Content prepare_characters(const std::uint8_t* item, std::uint64_t length, bool leading_space) {
+    Content c;
+    c.first = item;
+    c.length = length;
+    if (length == 0) return c;
+    trim_spaces<Form>(c, leading_space);
+    scan_escapes<Form>(c);
+    if (c.hex_form) {
+        c.first = item;
+        c.length = length;
+        c.hex_digits = 2 * Form::kBytes * length;
+    }
+    return c;
+}
+
+// Numeric text: the sign position dropped ("-" kept as the sign flag) and
+// leading zeros removed, one "0" kept before a non-digit and for zero.
+Content edit_numeric(const std::uint8_t* item, std::uint64_t length);
+
+// A single-byte data item prepared by the options: numeric editing, the
+// whole item as it is, or character content. The multi-byte check is the
+// caller's.
+Content prepare_alphanumeric(const std::uint8_t* item, std::uint64_t length, Options options);
+
+}  // namespace ostrakon::xmlchk
