@@ -21,7 +21,9 @@ ModuleEntry entry(std::string_view name) {
     return ostrakon::rts_find_module(name, binding);
 }
 
-Arg arg(std::string_view text) { return {const_cast<char*>(text.data()), static_cast<std::uint32_t>(text.size())}; }
+Arg arg(std::string_view text) {
+    return {const_cast<char*>(text.data()), static_cast<std::uint32_t>(text.size())};
+}
 
 // The caller's fields for one document.
 struct Caller {
@@ -45,8 +47,8 @@ template <class Body>
 void measure(benchmark::State& state, Body body) {
     const std::size_t before = ostrakon::bench::allocation_count();
     for (auto _ : state) body();
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(ostrakon::bench::allocation_count() - before),
-                                                  benchmark::Counter::kAvgIterations);
+    const auto made = static_cast<double>(ostrakon::bench::allocation_count() - before);
+    state.counters["allocs"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
 }
 
 void BM_WholeResponse(benchmark::State& state) {
@@ -92,6 +94,66 @@ BENCHMARK_CAPTURE(piece, character_128, "RI-RESULT-MESSAGE", kMessage, 0, false)
 BENCHMARK_CAPTURE(piece, escaped_128, "RI-RESULT-MESSAGE", kEscaped, 0, false);
 BENCHMARK_CAPTURE(piece, one_escape_first_128, "RI-RESULT-MESSAGE", kEarlyEscape, 0, false);
 BENCHMARK_CAPTURE(piece, hex_128, "RI-RESULT-MESSAGE", kHex, 0, false);
+
+// The national entry: a national output area, and national items made from
+// ASCII text.
+std::string national(std::string_view ascii) {
+    std::string bytes;
+    for (const char c : ascii) bytes.append({'\0', c});
+    return bytes;
+}
+
+struct NationalCaller {
+    ModuleEntry reset = entry("XMLCHK_RESET");
+    ModuleEntry generate = entry("XMLCHK_GENERATE_NAT");
+    std::array<std::uint8_t, 2 * 32767> area{};
+    std::array<std::uint8_t, 8> count{};
+    std::uint8_t flags = 0;
+    std::int32_t status = 0;
+
+    void call(std::string_view name, Arg item, Arg national_item, std::uint8_t option_flags) {
+        flags = option_flags;
+        const Arg args[] = {arg(name), item, national_item,
+                            {area.data(), static_cast<std::uint32_t>(area.size())},
+                            {count.data(), 8}, {&flags, 1}, {&status, 4}};
+        generate(Args{args});
+    }
+};
+
+void BM_NationalWholeResponse(benchmark::State& state) {
+    NationalCaller c;
+    measure(state, [&] {
+        c.reset({});
+        c.call("RECKONER-INTERFACE", {}, {}, 0);
+        c.call("RI-OPERAND-1", arg(" 0000000012"), {}, 1);
+        c.call("RI-OPERAND-2", arg(" 0000000030"), {}, 1);
+        c.call("RI-OPERATION", arg("+"), {}, 0);
+        c.call("RI-RESULT", arg(" 00000000000000000042"), {}, 1);
+        c.call("RI-RESULT-MESSAGE", arg(kMessage), {}, 0);
+        c.call("/RECKONER-INTERFACE", {}, {}, 0);
+        benchmark::DoNotOptimize(c.area.data());
+    });
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 2 * 219);
+}
+BENCHMARK(BM_NationalWholeResponse);
+
+void national_piece(benchmark::State& state, const std::string& item, const std::string& national_item) {
+    NationalCaller c;
+    measure(state, [&] {
+        c.reset({});
+        c.call("RI-RESULT-MESSAGE", item.empty() ? Arg{} : arg(item),
+               national_item.empty() ? Arg{} : arg(national_item), 0);
+        benchmark::DoNotOptimize(c.area.data());
+    });
+}
+
+BENCHMARK_CAPTURE(national_piece, lone_tag, "", "");
+BENCHMARK_CAPTURE(national_piece, alphanumeric_128, kMessage, "");
+BENCHMARK_CAPTURE(national_piece, alphanumeric_escaped_128, kEscaped, "");
+BENCHMARK_CAPTURE(national_piece, alphanumeric_hex_128, kHex, "");
+BENCHMARK_CAPTURE(national_piece, national_128, "", national(kMessage));
+BENCHMARK_CAPTURE(national_piece, national_escaped_128, "", national(kEscaped));
+BENCHMARK_CAPTURE(national_piece, national_hex_128, "", national(kHex));
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Every module entry of the library, by the name callers look it up with.
 #include "calc/reckoner.h"
+#include "request/xml2calc.h"
 #include "runtime/runtime.h"
 #include "xmlwriter/xmlchk.h"
 
@@ -11,6 +12,8 @@ constexpr ModuleRow kModules[] = {
     {"XMLCHK", xmlchk_module},
     {"XMLCHK_RESET", xmlchk_reset_module},
     {"XMLCHK_GENERATE", xmlchk_generate_module},
+    {"XMLCHK_GENERATE_NAT", xmlchk_generate_nat_module},
+    {"XML2CALC", xml2calc_module},
 };
 
 }  // namespace

@@ -171,4 +171,35 @@ inline std::int32_t rts_mbcs_char_len(const std::uint8_t* at, std::uint32_t max_
     return rts_mbcs_char_len_beyond_ascii(at, max_bytes);
 }
 
+// ---- National characters: UTF-16 code units of two bytes each, high byte
+// first. A run of k national characters is 2k bytes.
+inline constexpr std::size_t kNationalCharBytes = 2;
+
+// Converts n single-byte characters into exactly n national characters
+// (2n bytes at target). The bytes are read as UTF-8: every well-formed
+// sequence becomes its code unit, a supplementary character a surrogate
+// pair, and every byte that is not part of a well-formed sequence becomes
+// U+FFFD. An ASCII byte therefore becomes the code unit of the same value.
+// Multi-byte sequences yield fewer characters than bytes; the rest of the
+// target is filled up with national spaces (0x0020), so the target always
+// holds n characters. A single byte of a multi-byte character converted on
+// its own, as the writer's escaping walk converts the bytes before an
+// entity, is not a well-formed sequence and becomes U+FFFD.
+void rts_nat_convert(const std::uint8_t* source, std::size_t n, std::uint8_t* target);
+
+// Copies k national characters; source and target may overlap.
+void rts_nat_move(const std::uint8_t* source, std::size_t k, std::uint8_t* target);
+
+// True when the two national characters hold the same two bytes.
+inline bool rts_nat_equal(const std::uint8_t* a, const std::uint8_t* b) {
+    return a[0] == b[0] && a[1] == b[1];
+}
+
+// True when each of the k national characters is the national space; true
+// for k = 0.
+bool rts_nat_all_spaces(const std::uint8_t* run, std::size_t k);
+
+// True when the national character's value is below 0x0020.
+inline bool rts_nat_below_space(const std::uint8_t* c) { return c[0] == 0x00 && c[1] < 0x20; }
+
 }  // namespace ostrakon

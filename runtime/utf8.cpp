@@ -1,4 +1,5 @@
-// UTF-8 judgement: the multi-byte character service.
+// UTF-8 judgement and conversion: the multi-byte character service and the
+// single-byte to national conversion read bytes by the same rules.
 #include "runtime/runtime.h"
 
 namespace ostrakon {
@@ -29,6 +30,37 @@ constexpr bool continues(const Lead& lead, std::uint8_t second) {
     return second >= lead.second_min && second <= lead.second_max;
 }
 
+// The length of the well-formed sequence at p within left bytes, 0 when the
+// bytes there do not form one; its code point goes to code.
+std::size_t decode(const std::uint8_t* p, std::size_t left, char32_t& code) {
+    const Lead lead = lead_of(p[0]);
+    if (lead.length == 1) {
+        code = p[0];
+        return 1;
+    }
+    if (lead.length == 0 || lead.length > left || !continues(lead, p[1])) return 0;
+    for (std::size_t i = 2; i < lead.length; ++i) {
+        if (!is_continuation(p[i])) return 0;
+    }
+    constexpr std::uint8_t kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+    char32_t value = p[0] & kLeadBits[lead.length];
+    for (std::size_t i = 1; i < lead.length; ++i) value = (value << 6) | (p[i] & 0x3Fu);
+    code = value;
+    return lead.length;
+}
+
+std::uint8_t* put_unit(std::uint8_t* at, char32_t unit) {
+    store_be<std::uint16_t>(at, static_cast<std::uint16_t>(unit));
+    return at + kNationalCharBytes;
+}
+
+std::uint8_t* put_code(std::uint8_t* at, char32_t code) {
+    if (code < 0x10000) return put_unit(at, code);
+    const char32_t offset = code - 0x10000;
+    at = put_unit(at, 0xD800 + (offset >> 10));
+    return put_unit(at, 0xDC00 + (offset & 0x3FF));
+}
+
 }  // namespace
 
 std::int32_t rts_mbcs_char_len_beyond_ascii(const std::uint8_t* at, std::uint32_t max_bytes) {
@@ -38,6 +70,30 @@ std::int32_t rts_mbcs_char_len_beyond_ascii(const std::uint8_t* at, std::uint32_
     if (lead.length == 1) return 1;
     if (lead.length == 0 || max_bytes < 2 || !continues(lead, at[1])) return kRtsMbcsRefused;
     return static_cast<std::int32_t>(lead.length);
+}
+
+void rts_nat_convert(const std::uint8_t* source, std::size_t n, std::uint8_t* target) {
+    // A sequence of k bytes yields at most k code units, so the characters
+    // written never outrun the n the target holds.
+    std::uint8_t* out = target;
+    for (std::size_t in = 0; in < n;) {
+        if (source[in] < 0x80) {
+            out[0] = 0x00;
+            out[1] = source[in++];
+            out += kNationalCharBytes;
+            continue;
+        }
+        char32_t code = 0;
+        const std::size_t length = decode(source + in, n - in, code);
+        if (length == 0) {
+            out = put_unit(out, 0xFFFD);
+            ++in;
+        } else {
+            out = put_code(out, code);
+            in += length;
+        }
+    }
+    for (std::uint8_t* const end = target + n * kNationalCharBytes; out != end;) out = put_unit(out, 0x0020);
 }
 
 }  // namespace ostrakon

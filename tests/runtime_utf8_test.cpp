@@ -65,5 +65,86 @@ TEST(MbcsCharLen, AcceptsEveryAsciiPosition) {
     }
 }
 
+// National characters written as hex code units, "0041 00E9".
+std::string units(const std::vector<std::uint8_t>& national) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < national.size(); ++i) {
+        if (i > 0 && i % 2 == 0) text += ' ';
+        text += kDigits[national[i] >> 4];
+        text += kDigits[national[i] & 0x0F];
+    }
+    return text;
+}
+
+std::string convert(std::string_view text) {
+    const std::vector<std::uint8_t> source = bytes_of(text);
+    std::vector<std::uint8_t> target(2 * source.size(), 0xEE);
+    rts_nat_convert(source.data(), source.size(), target.data());
+    return units(target);
+}
+
+TEST(NationalConvert, Utf8ToUtf16FilledUpWithSpaces) {
+    struct Case {
+        std::string_view bytes;
+        std::string_view national;
+    };
+    const Case cases[] = {
+        {"AB", "0041 0042"},
+        {std::string_view("\0\x7F", 2), "0000 007F"},
+        {"<", "003C"},
+        {"\xC3\xA9", "00E9 0020"},
+        {"a\xC3\xA9" "b", "0061 00E9 0062 0020"},
+        {"\xE2\x82\xAC", "20AC 0020 0020"},
+        {"\xEF\xBF\xBF", "FFFF 0020 0020"},
+        {"\xF0\x9F\x98\x80", "D83D DE00 0020 0020"},
+        {"\xF4\x8F\xBF\xBF", "DBFF DFFF 0020 0020"},
+        // Every byte outside a well-formed sequence is one U+FFFD.
+        {"\x80", "FFFD"},
+        {"\xFF", "FFFD"},
+        {"\xC3(", "FFFD 0028"},
+        {"\xC3", "FFFD"},
+        {"\xE2\x82", "FFFD FFFD"},
+        {"\xC0\xAF", "FFFD FFFD"},
+        {"\xE0\x80\xAF", "FFFD FFFD FFFD"},
+        {"\xED\xA0\x80", "FFFD FFFD FFFD"},
+        {"\xF4\x90\x80\x80", "FFFD FFFD FFFD FFFD"},
+        {"\xF0\x9F\x98", "FFFD FFFD FFFD"},
+        {"\xE2\x82\xACx\xA9", "20AC 0078 FFFD 0020 0020"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(convert(c.bytes), c.national) << testing::PrintToString(std::string(c.bytes));
+    }
+}
+
+TEST(NationalServices, MoveEqualAllSpacesBelowSpace) {
+    std::vector<std::uint8_t> run = {0x00, 0x41, 0x4E, 0x2D, 0x00, 0x20};
+    rts_nat_move(run.data(), 2, run.data() + 2);
+    EXPECT_EQ(units(run), "0041 0041 4E2D");
+
+    const std::uint8_t space[] = {0x00, 0x20};
+    const std::uint8_t wide_space[] = {0x20, 0x20};
+    const std::uint8_t spaces[] = {0x00, 0x20, 0x00, 0x20};
+    const std::uint8_t not_all[] = {0x00, 0x20, 0x00, 0x21};
+    EXPECT_TRUE(rts_nat_equal(space, spaces));
+    EXPECT_FALSE(rts_nat_equal(space, wide_space));
+    EXPECT_TRUE(rts_nat_all_spaces(spaces, 2));
+    EXPECT_TRUE(rts_nat_all_spaces(not_all, 1));
+    EXPECT_TRUE(rts_nat_all_spaces(nullptr, 0));
+    EXPECT_FALSE(rts_nat_all_spaces(not_all, 2));
+    EXPECT_FALSE(rts_nat_all_spaces(wide_space, 1));
+
+    struct Below {
+        std::uint8_t high, low;
+        bool below;
+    };
+    for (const Below& b : {Below{0x00, 0x00, true}, Below{0x00, 0x1F, true}, Below{0x00, 0x20, false},
+                           Below{0x01, 0x0A, false}, Below{0xFF, 0x00, false}}) {
+        const std::uint8_t c[] = {b.high, b.low};
+        EXPECT_EQ(rts_nat_below_space(c), b.below) << int{b.high} << ' ' << int{b.low};
+    }
+}
+
 }  // namespace
 }  // namespace ostrakon

@@ -101,14 +101,81 @@ private:
         const ExactBytes name_bytes(name);
         const std::string item_before = item == nullptr ? "" : item->text();
         const std::uint8_t flags_before = doc_.flags();
-        const std::int32_t rc = call("XMLCHK_GENERATE", {name_bytes.arg(), item == nullptr ? Arg{} : item->arg(),
-                                                         doc_.area_arg(), doc_.count_arg(), doc_.flags_arg(),
-                                                         doc_.status_arg()});
+        const std::int32_t rc =
+            call("XMLCHK_GENERATE", {name_bytes.arg(), item == nullptr ? Arg{} : item->arg(), doc_.area_arg(),
+                                     doc_.count_arg(), doc_.flags_arg(), doc_.status_arg()});
         EXPECT_EQ(name_bytes.text(), name);
         if (item != nullptr) {
             EXPECT_EQ(item->text(), item_before);
         }
         EXPECT_EQ(doc_.flags(), flags_before);
+        return rc;
+    }
+
+    Document doc_;
+};
+
+// National text as the bytes the writer writes: every char16_t high byte
+// first. An ASCII string makes the expected markup.
+inline std::string national(std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t c : text) {
+        bytes += static_cast<char>(c >> 8);
+        bytes += static_cast<char>(c & 0xFF);
+    }
+    return bytes;
+}
+
+inline std::string national(std::string_view ascii) {
+    return national(std::u16string(ascii.begin(), ascii.end()));
+}
+
+// XMLCHK_GENERATE_NAT into a document; the area's size is in bytes.
+class NationalWriter {
+public:
+    explicit NationalWriter(std::size_t area_bytes) : doc_(area_bytes) {}
+
+    Document& doc() { return doc_; }
+    // The document so far: twice the output count in bytes.
+    std::string bytes() const { return doc_.prefix(2 * static_cast<std::size_t>(doc_.count())); }
+
+    std::int32_t tag(std::string_view name) { return generate(name, nullptr, nullptr, 0); }
+    std::int32_t element(std::string_view name, std::string_view item, std::uint8_t flags = 0) {
+        const ExactBytes bytes(item);
+        return generate(name, &bytes, nullptr, flags);
+    }
+    // national_bytes: the national item exactly as passed, odd sizes too.
+    std::int32_t national_element(std::string_view name, std::string_view national_bytes,
+                                  std::uint8_t flags = 0) {
+        const ExactBytes bytes(national_bytes);
+        return generate(name, nullptr, &bytes, flags);
+    }
+    std::int32_t both(std::string_view name, std::string_view item, std::string_view national_bytes) {
+        const ExactBytes alphanumeric(item);
+        const ExactBytes nat(national_bytes);
+        return generate(name, &alphanumeric, &nat, 0);
+    }
+
+private:
+    std::int32_t generate(std::string_view name, const ExactBytes* item, const ExactBytes* national_item,
+                          std::uint8_t flags) {
+        doc_.set_flags(flags);
+        const ExactBytes name_bytes(name);
+        const std::string item_before = item == nullptr ? "" : item->text();
+        const std::string national_before = national_item == nullptr ? "" : national_item->text();
+        const std::int32_t rc =
+            call("XMLCHK_GENERATE_NAT",
+                 {name_bytes.arg(), item == nullptr ? Arg{} : item->arg(),
+                  national_item == nullptr ? Arg{} : national_item->arg(), doc_.area_arg(), doc_.count_arg(),
+                  doc_.flags_arg(), doc_.status_arg()});
+        EXPECT_EQ(name_bytes.text(), name);
+        if (item != nullptr) {
+            EXPECT_EQ(item->text(), item_before);
+        }
+        if (national_item != nullptr) {
+            EXPECT_EQ(national_item->text(), national_before);
+        }
+        EXPECT_EQ(doc_.flags(), flags);
         return rc;
     }
 

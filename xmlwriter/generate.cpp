@@ -19,23 +19,18 @@ bool multibyte_check(const std::uint8_t* item, std::uint64_t length, WriterState
 void generate(Args args, WriterState& state) {
     const ElementName name = element_name(rts_arg(args, 1));
     const Arg item = rts_arg(args, 2);
-    const Arg area = rts_arg(args, 3);
-    const Arg status = rts_arg(args, 6);
-    const std::uint64_t capacity = rts_arg_info(args, 3);
+    const Destination to{rts_arg(args, 3), rts_arg_info(args, 3), rts_arg(args, 6)};
     if (item.addr == nullptr) {
-        place_piece<ByteOutput>(state, area, capacity, lone_tag_size(name), status,
-                                [&](ByteOutput& out) { put_start_tag(out, name, false); });
+        place_lone_tag<ByteOutput>(state, to, name);
         return;
     }
-    const auto* bytes = static_cast<const std::uint8_t*>(item.addr);
     const Options options = decode_options(read_flags(rts_arg(args, 5)));
-    if (!options.numeric && !multibyte_check(bytes, item.len, state)) {
-        report_failure(status, kXmlchkMultiByteRefused);
+    if (!options.numeric && !multibyte_check(bytes_of(item), item.len, state)) {
+        report_failure(to.status, kXmlchkMultiByteRefused);
         return;
     }
-    const Content content = prepare_alphanumeric(bytes, item.len, options);
-    place_piece<ByteOutput>(state, area, capacity, element_size(name, content), status,
-                            [&](ByteOutput& out) { put_element<AlphanumericForm>(out, name, content); });
+    const Content content = prepare_alphanumeric(bytes_of(item), item.len, options);
+    place_element<AlphanumericForm, ByteOutput>(state, to, name, content);
 }
 
 }  // namespace

@@ -33,10 +33,37 @@ private:
     std::uint64_t& position_;
 };
 
+class NationalOutput {
+public:
+    NationalOutput(std::uint8_t* area, std::uint64_t& position) : area_(area), position_(position) {}
+
+    void text(std::string_view ascii) {
+        alphanumeric(reinterpret_cast<const std::uint8_t*>(ascii.data()), ascii.size());
+    }
+    void alphanumeric(const std::uint8_t* run, std::uint64_t n) {
+        rts_nat_convert(run, static_cast<std::size_t>(n), next());
+        position_ += n;
+    }
+    void national(const std::uint8_t* run, std::uint64_t n) {
+        rts_nat_move(run, static_cast<std::size_t>(n), next());
+        position_ += n;
+    }
+
+private:
+    std::uint8_t* next() { return area_ + static_cast<std::size_t>(position_) * kNationalCharBytes; }
+    std::uint8_t* area_;
+    std::uint64_t& position_;
+};
+
 // A run of content characters goes out in its own form.
 template <class Out>
 void put_run(Out& out, AlphanumericForm, const std::uint8_t* run, std::uint64_t n) {
     out.alphanumeric(run, n);
+}
+
+template <class Out>
+void put_run(Out& out, NationalForm, const std::uint8_t* run, std::uint64_t n) {
+    out.national(run, n);
 }
 
 template <class Out>
@@ -71,14 +98,22 @@ void put_end_tag(Out& out, const ElementName& name, bool hex_form) {
 }
 
 // Every byte of the item, two upper-case digits each, high half first; a
-// national character is thus its code unit's four digits.
+// national character is thus its code unit's four digits. The digits go
+// out in batches through a small fixed buffer.
 template <class Out>
 void put_hex_dump(Out& out, const std::uint8_t* bytes, std::uint64_t n) {
     constexpr char kDigits[] = "0123456789ABCDEF";
+    char batch[64];
+    std::size_t used = 0;
     for (std::uint64_t i = 0; i < n; ++i) {
-        const char pair[2] = {kDigits[bytes[i] >> 4], kDigits[bytes[i] & 0x0F]};
-        out.text({pair, 2});
+        batch[used++] = kDigits[bytes[i] >> 4];
+        batch[used++] = kDigits[bytes[i] & 0x0F];
+        if (used == sizeof batch) {
+            out.text({batch, used});
+            used = 0;
+        }
     }
+    out.text({batch, used});
 }
 
 // Entity texts for the special characters, up to the last one the scan
@@ -118,17 +153,36 @@ void put_element(Out& out, const ElementName& name, const Content& c) {
     put_end_tag(out, name, c.hex_form);
 }
 
+// Where a piece goes: the output area, its capacity in characters of the
+// output's form, and the status code that a refusal sets.
+struct Destination {
+    Arg area;
+    std::uint64_t capacity;
+    Arg status;
+};
+
 // The fit test, then the write: a piece that would end beyond the capacity
 // sets status code 400 and leaves the output area and position untouched.
 template <class Out, class Write>
-void place_piece(WriterState& state, Arg area, std::uint64_t capacity, std::uint64_t size, Arg status,
-                 Write write) {
-    if (!fits(state.position, size, capacity)) {
-        report_failure(status, kXmlchkNoRoom);
+void place_piece(WriterState& state, const Destination& to, std::uint64_t size, Write write) {
+    if (!fits(state.position, size, to.capacity)) {
+        report_failure(to.status, kXmlchkNoRoom);
         return;
     }
-    Out out(static_cast<std::uint8_t*>(area.addr), state.position);
+    Out out(static_cast<std::uint8_t*>(to.area.addr), state.position);
     write(out);
+}
+
+template <class Out>
+void place_lone_tag(WriterState& state, const Destination& to, const ElementName& name) {
+    place_piece<Out>(state, to, lone_tag_size(name), [&](Out& out) { put_start_tag(out, name, false); });
+}
+
+template <class Form, class Out>
+void place_element(WriterState& state, const Destination& to, const ElementName& name,
+                   const Content& content) {
+    place_piece<Out>(state, to, element_size(name, content),
+                     [&](Out& out) { put_element<Form>(out, name, content); });
 }
 
 }  // namespace ostrakon::xmlchk

@@ -94,6 +94,24 @@ struct AlphanumericForm {
     }
 };
 
+struct NationalForm {
+    static constexpr std::size_t kBytes = kNationalCharBytes;
+    static bool is(const std::uint8_t* c, char ascii) {
+        const std::uint8_t national[kBytes] = {0x00, static_cast<std::uint8_t>(ascii)};
+        return rts_nat_equal(c, national);
+    }
+    static bool below_space(const std::uint8_t* c) { return rts_nat_below_space(c); }
+    static bool all_spaces(const std::uint8_t* run, std::uint64_t n) {
+        return rts_nat_all_spaces(run, static_cast<std::size_t>(n));
+    }
+    static const Entity* entity(const std::uint8_t* c) {
+        for (const Entity& e : kEntities) {
+            if (is(c, e.character)) return &e;
+        }
+        return nullptr;
+    }
+};
+
 // Character i of a run of the form.
 template <class Form>
 const std::uint8_t* char_at(const std::uint8_t* run, std::uint64_t i) {

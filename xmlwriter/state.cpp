@@ -19,11 +19,13 @@ WriterState& writer_state() {
 }
 
 void report_count(Arg count, std::uint64_t position) {
-    if (count.addr != nullptr && count.len >= sizeof(std::uint64_t)) store_be<std::uint64_t>(count.addr, position);
+    if (count.addr == nullptr || count.len < sizeof(std::uint64_t)) return;
+    store_be<std::uint64_t>(count.addr, position);
 }
 
 void report_failure(Arg status, std::int32_t code) {
-    if (status.addr != nullptr && status.len >= sizeof(std::int32_t)) store_be<std::int32_t>(status.addr, code);
+    if (status.addr == nullptr || status.len < sizeof(std::int32_t)) return;
+    store_be<std::int32_t>(status.addr, code);
 }
 
 std::uint8_t read_flags(Arg flags) {

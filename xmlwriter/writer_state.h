@@ -30,4 +30,7 @@ void report_failure(Arg status, std::int32_t code);
 // The option flags byte; 0 when the argument is missing.
 std::uint8_t read_flags(Arg flags);
 
+// The bytes of an argument, null when it was not passed.
+inline const std::uint8_t* bytes_of(Arg arg) { return static_cast<const std::uint8_t*>(arg.addr); }
+
 }  // namespace ostrakon::xmlchk

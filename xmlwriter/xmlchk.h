@@ -39,6 +39,16 @@ std::int32_t xmlchk_reset_module(Args args);
 // item writes an end tag. Positions and the capacity count bytes.
 std::int32_t xmlchk_generate_module(Args args);
 
+// XMLCHK_GENERATE_NAT(element name, data item or none, national data item or
+//                     none, national output area, output count, option
+//                     flags, status code)
+// Writes national characters; positions and the capacity count them (the
+// area's size halved, an odd last byte never written). The data item, when
+// given, is prepared as the single-byte entry prepares it but is not refused
+// for its multi-byte characters; it is converted. The national data item is
+// used only when no data item is given.
+std::int32_t xmlchk_generate_nat_module(Args args);
+
 }  // namespace ostrakon
 
 // The exported reset, for callers outside the module linkage.

@@ -1,0 +1,43 @@
+// What each parse event does to the record: the whole definition of the
+// request format. Only character content inside RI-OPERAND-1, RI-OPERAND-2
+// and RI-OPERATION has an effect; each event replaces the field's value.
+#include "request/storage.h"
+
+namespace ostrakon::request {
+namespace {
+
+bool event_is(const Storage& s, std::string_view name) { return rts_field_equals(s.event_name, name); }
+
+bool element_is(const Storage& s, std::string_view name) { return rts_field_equals(s.current_element, name); }
+
+std::int32_t operand_value(Storage& s) {
+    rts_numval(s.event_text.address, static_cast<std::uint32_t>(s.event_text.length), s.numval_result);
+    return rts_numval_int32(s.numval_result);
+}
+
+void store_content(Storage& s) {
+    if (element_is(s, "RI-OPERAND-1")) {
+        set_ri_operand_1(s.record, operand_value(s));
+    } else if (element_is(s, "RI-OPERAND-2")) {
+        set_ri_operand_2(s.record, operand_value(s));
+    } else if (element_is(s, "RI-OPERATION")) {
+        char operation;
+        rts_move(s.event_text.address, static_cast<std::size_t>(s.event_text.length), &operation, 1);
+        set_ri_operation(s.record, operation);
+    }
+}
+
+}  // namespace
+
+void handle_event(Storage& s) {
+    if (event_is(s, "START-OF-ELEMENT")) {
+        rts_move(s.event_text.address, static_cast<std::size_t>(s.event_text.length), s.current_element.data(),
+                 s.current_element.size());
+    } else if (event_is(s, "CONTENT-CHARACTERS")) {
+        store_content(s);
+    } else if (event_is(s, "END-OF-ELEMENT")) {
+        s.current_element.fill(' ');
+    }
+}
+
+}  // namespace ostrakon::request

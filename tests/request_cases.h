@@ -1,0 +1,129 @@
+// Whole requests and the exact responses they give, as one sequence to run in
+// order from a freshly loaded library: later cases rely on the state that
+// earlier ones leave behind (an omitted element keeps its previous value).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ostrakon::testing {
+
+struct RequestCase {
+    std::string name;
+    std::string request;
+    std::string response;
+};
+
+inline std::string rejected_response() { return "<RECKONER-INTERFACE>"; }
+
+inline std::string element(const std::string& name, const std::string& content) {
+    return "<" + name + ">" + content + "</" + name + ">";
+}
+
+inline std::string request(const std::string& body) {
+    return "<RECKONER-INTERFACE>" + body + "</RECKONER-INTERFACE>";
+}
+
+inline std::string request(const std::string& a, const std::string& op, const std::string& b) {
+    return request(element("RI-OPERAND-1", a) + element("RI-OPERAND-2", b) + element("RI-OPERATION", op));
+}
+
+// The response, its operation element given as written (it may be escaped or in hex form).
+inline std::string response(const std::string& a, const std::string& operation_element,
+                            const std::string& b, const std::string& result, bool overflow = false) {
+    return "<RECKONER-INTERFACE>" + element("RI-OPERAND-1", a) + element("RI-OPERAND-2", b) +
+           operation_element + element("RI-RESULT", result) +
+           element("RI-RESULT-MESSAGE", overflow ? "Numeric overflow occurred" : "Completed successfully") +
+           "</RECKONER-INTERFACE>";
+}
+
+inline std::string response(const std::string& a, char op, const std::string& b,
+                            const std::string& result, bool overflow = false) {
+    return response(a, element("RI-OPERATION", std::string(1, op)), b, result, overflow);
+}
+
+inline std::vector<RequestCase> request_sequence() {
+    return {
+        {"before any request: operands 0, operation a space",
+         "<RECKONER-INTERFACE/>", response("0", ' ', "0", "0")},
+        {"12 + 30",
+         "<RECKONER-INTERFACE><RI-OPERAND-1>12</RI-OPERAND-1><RI-OPERAND-2>30</RI-OPERAND-2>"
+         "<RI-OPERATION>+</RI-OPERATION></RECKONER-INTERFACE>",
+         "<RECKONER-INTERFACE><RI-OPERAND-1>12</RI-OPERAND-1><RI-OPERAND-2>30</RI-OPERAND-2>"
+         "<RI-OPERATION>+</RI-OPERATION><RI-RESULT>42</RI-RESULT><RI-RESULT-MESSAGE>Completed "
+         "successfully</RI-RESULT-MESSAGE></RECKONER-INTERFACE>"},
+        {"only the operation: the operands of the previous request",
+         request(element("RI-OPERATION", "-")), response("12", '-', "30", "-18")},
+        {"5 - 12",
+         request("5", "-", "12"),
+         "<RECKONER-INTERFACE><RI-OPERAND-1>5</RI-OPERAND-1><RI-OPERAND-2>12</RI-OPERAND-2>"
+         "<RI-OPERATION>-</RI-OPERATION><RI-RESULT>-7</RI-RESULT><RI-RESULT-MESSAGE>Completed "
+         "successfully</RI-RESULT-MESSAGE></RECKONER-INTERFACE>"},
+        {"0 * 25",
+         request("0", "*", "25"),
+         "<RECKONER-INTERFACE><RI-OPERAND-1>0</RI-OPERAND-1><RI-OPERAND-2>25</RI-OPERAND-2>"
+         "<RI-OPERATION>*</RI-OPERATION><RI-RESULT>0</RI-RESULT><RI-RESULT-MESSAGE>Completed "
+         "successfully</RI-RESULT-MESSAGE></RECKONER-INTERFACE>"},
+        {"overflow",
+         request("2000000000", "*", "2000000000"),
+         "<RECKONER-INTERFACE><RI-OPERAND-1>2000000000</RI-OPERAND-1><RI-OPERAND-2>2000000000"
+         "</RI-OPERAND-2><RI-OPERATION>*</RI-OPERATION><RI-RESULT>0</RI-RESULT><RI-RESULT-MESSAGE>"
+         "Numeric overflow occurred</RI-RESULT-MESSAGE></RECKONER-INTERFACE>"},
+        {"-7 * 6", request("-7", "*", "6"), response("-7", '*', "6", "-42")},
+        {"the lowest operand", request("-2147483648", "+", "0"), response("-2147483648", '+', "0", "-2147483648")},
+        {"the largest result", request("999999999", "*", "1000000001"),
+         response("999999999", '*', "1000000001", "999999999999999999")},
+        {"the lowest product", request("-999999999", "*", "1000000001"),
+         response("-999999999", '*', "1000000001", "-999999999999999999")},
+        {"wide sum", request("2147483647", "+", "2147483647"),
+         response("2147483647", '+', "2147483647", "4294967294")},
+        {"operands beyond 32 bits are clamped", request("99999999999", "-", "-99999999999"),
+         response("2147483647", '-', "-2147483648", "4294967295")},
+        {"spaces around a number", request(" 12 ", "+", "\n 3\n"), response("12", '+', "3", "15")},
+        {"text that is not a number is 0", request("twelve", "+", "7"), response("0", '+', "7", "7")},
+        {"a fraction is truncated", request("7.9", "*", "-2.5"), response("7", '*', "-2", "-14")},
+        {"malformed: rejected after the calculator ran", "<RECKONER-INTERFACE><RI-OPERAND-1>8</RI-OPERAND-1>"
+         "<RI-OPERAND-2>", rejected_response()},
+        {"what the rejected request stored stays", request(element("RI-OPERATION", "+")),
+         response("8", '+', "-2", "6")},
+        {"empty request", "", rejected_response()},
+        {"a document type declaration is refused",
+         "<!DOCTYPE R [<!ENTITY e \"1\">]><R><RI-OPERAND-1>&e;</RI-OPERAND-1></R>", rejected_response()},
+        {"names are case-sensitive",
+         request("<ri-operand-1>5</ri-operand-1>" + element("RI-OPERATION", "*")), response("8", '*', "-2", "-16")},
+        {"any root name", "<X><RI-OPERAND-2>7</RI-OPERAND-2></X>", response("8", '*', "7", "56")},
+        {"the last occurrence wins",
+         request(element("RI-OPERAND-1", "4") + element("RI-OPERAND-1", "9")), response("9", '*', "7", "63")},
+        {"text after a child element is ignored", request("<RI-OPERAND-1>1<B/>2</RI-OPERAND-1>"),
+         response("1", '*', "7", "7")},
+        {"an empty element changes nothing", request("<RI-OPERAND-1/><RI-OPERAND-2></RI-OPERAND-2>"),
+         response("1", '*', "7", "7")},
+        {"attributes are ignored",
+         "<RECKONER-INTERFACE RI-OPERAND-1=\"5\"><RI-OPERAND-2 RI-OPERAND-2=\"6\">3</RI-OPERAND-2>"
+         "</RECKONER-INTERFACE>",
+         response("1", '*', "3", "3")},
+        {"result elements in a request have no effect",
+         request(element("RI-RESULT", "5") + element("RI-RESULT-MESSAGE", "x")), response("1", '*', "3", "3")},
+        {"an XML declaration, comments and white space",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- sum -->\n<RECKONER-INTERFACE>\n  "
+         "<RI-OPERAND-1>20</RI-OPERAND-1>\n  <RI-OPERAND-2>22</RI-OPERAND-2>\n  "
+         "<RI-OPERATION>+</RI-OPERATION>\n</RECKONER-INTERFACE>\n",
+         response("20", '+', "22", "42")},
+        {"an operation from a reference", request(element("RI-OPERATION", "&#42;")), response("20", '*', "22", "440")},
+        {"an operation from a CDATA section", request(element("RI-OPERATION", "<![CDATA[-]]>")),
+         response("20", '-', "22", "-2")},
+        {"only the first character of the operation", request(element("RI-OPERATION", "add")),
+         response("20", 'a', "22", "0")},
+        {"a special operation character is escaped", request(element("RI-OPERATION", "&lt;")),
+         response("20", element("RI-OPERATION", "&lt;"), "22", "0")},
+        {"an operation that begins with a space", request(element("RI-OPERATION", " +")),
+         response("20", ' ', "22", "0")},
+        {"an operation that begins with a line break is written in hex",
+         request(element("RI-OPERATION", "\n+")),
+         response("20", "<hex.RI-OPERATION>0A</hex.RI-OPERATION>", "22", "0")},
+        {"a non-ASCII operation keeps its first byte", request(element("RI-OPERATION", "\xC3\xA9")),
+         response("20", '\xC3', "22", "0")},
+    };
+}
+
+}  // namespace ostrakon::testing

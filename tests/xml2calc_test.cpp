@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "calc/reckoner.h"
+#include "request/xml2calc.h"
+#include "tests/request_cases.h"
+
+namespace ostrakon {
+namespace {
+
+using testing::rejected_response;
+using testing::request;
+using testing::response;
+
+// One call through the exported entry, on an exact-size heap buffer.
+struct Call {
+    std::int32_t code;
+    std::string response;
+    std::string buffer;
+};
+
+Call call(const std::string& text, std::int32_t length) {
+    const auto buffer = std::make_unique<char[]>(kExchangeBufferSize);
+    text.copy(buffer.get(), std::min(text.size(), kExchangeBufferSize));
+    const std::int32_t code = XML2CALC(&length, buffer.get());
+    EXPECT_GE(length, 0);
+    return {code, std::string(buffer.get(), static_cast<std::size_t>(std::max(length, 0))),
+            std::string(buffer.get(), kExchangeBufferSize)};
+}
+
+Call call(const std::string& text) { return call(text, static_cast<std::int32_t>(text.size())); }
+
+TEST(Xml2calc, ReturnsTheCalculatorsCode) {
+    EXPECT_EQ(call(request("2", "*", "3")).code, kReckonerCompleted);
+    EXPECT_EQ(call(request("1000000000", "*", "1000000000")).code, kReckonerOverflow);
+    // A rejected request still runs the calculator, on what the record holds.
+    EXPECT_EQ(call("<R>").code, kReckonerOverflow);
+}
+
+TEST(Xml2calc, ResponseOverwritesTheRequestFromTheFirstByte) {
+    // A long request: the response is shorter and the rest stays behind it.
+    const std::string padding(400, ' ');
+    const std::string text = request("1", "+", "2") + padding + "<!--tail-->";
+    const Call result = call(text);
+    EXPECT_EQ(result.response, response("1", '+', "2", "3"));
+    EXPECT_EQ(result.buffer.substr(result.response.size(), text.size() - result.response.size()),
+              text.substr(result.response.size()));
+}
+
+TEST(Xml2calc, AWholeBufferRequestNeedsNoTerminator) {
+    std::string text = request("40", "+", "2");
+    text += std::string(kExchangeBufferSize - text.size() - 7, ' ') + "<!---->";
+    ASSERT_EQ(text.size(), kExchangeBufferSize);
+    EXPECT_EQ(call(text).response, response("40", '+', "2", "42"));
+}
+
+TEST(Xml2calc, LengthsTheBufferCannotHoldAreRejected) {
+    const std::string text = request("6", "*", "7");
+    EXPECT_EQ(call(text).response, response("6", '*', "7", "42"));
+    for (const std::int32_t length : {static_cast<std::int32_t>(kExchangeBufferSize + 1), INT32_MAX, -1, INT32_MIN}) {
+        SCOPED_TRACE(length);
+        EXPECT_EQ(call(text, length).response, rejected_response());
+    }
+}
+
+TEST(Xml2calc, NullArgumentsAreRefused) {
+    std::int32_t length = 0;
+    char byte = 0;
+    EXPECT_EQ(XML2CALC(nullptr, &byte), kRtsLinkageRefused);
+    EXPECT_EQ(XML2CALC(&length, nullptr), kRtsLinkageRefused);
+}
+
+TEST(Xml2calc, FoundByNameThroughTheLinkage) {
+    ModuleBinding binding;
+    const ModuleEntry entry = rts_find_module("XML2CALC", binding);
+    const std::string text = request("9", "-", "10");
+    auto buffer = std::make_unique<char[]>(kExchangeBufferSize);
+    text.copy(buffer.get(), text.size());
+    auto length = static_cast<std::int32_t>(text.size());
+    const Arg args[] = {{&length, 4}, {buffer.get(), kExchangeBufferSize}};
+    EXPECT_EQ(entry(Args{args}), kReckonerCompleted);
+    EXPECT_EQ(std::string(buffer.get(), static_cast<std::size_t>(length)), response("9", '-', "10", "-1"));
+
+    const Arg short_buffer[] = {{&length, 4}, {buffer.get(), kExchangeBufferSize - 1}};
+    EXPECT_EQ(entry(Args{short_buffer}), kRtsLinkageRefused);
+}
+
+}  // namespace
+}  // namespace ostrakon
