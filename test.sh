@@ -6,7 +6,8 @@ source scripts/deps.sh
 
 ostrakon_require_packages cmake ninja-build g++ clang libclang-rt-14-dev \
     googletest libgtest-dev libbenchmark-dev libexpat1-dev libxml2-dev \
-    g++-mingw-w64-i686-posix binutils-mingw-w64-i686 openjdk-17-jdk-headless wine wine32:i386
+    openjdk-17-jdk-headless junit5 \
+    g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
 
 jobs=$(nproc)
 
@@ -15,9 +16,10 @@ cmake -S . -B build -G Ninja -DOSTRAKON_BENCH=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, but for
+# the Java host's: a plain JVM cannot load a sanitized library.
 cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-    -DOSTRAKON_SANITIZE=ON -DOSTRAKON_FUZZ=ON
+    -DOSTRAKON_SANITIZE=ON -DOSTRAKON_FUZZ=ON -DOSTRAKON_JAVA=OFF
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
