@@ -1,0 +1,194 @@
+// Characters and names: the byte-class table, the UTF-8 decoder (modified
+// UTF-8's surrogate pairs included) and the scanners built on them.
+#include <cstring>
+
+#include "runtime/xml_chars.h"
+#include "runtime/xml_parser.h"
+
+namespace ostrakon {
+
+namespace {
+
+constexpr bool is_ascii_name_start(unsigned b) {
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_' || b == ':';
+}
+
+constexpr bool is_ascii_name(unsigned b) {
+    return is_ascii_name_start(b) || (b >= '0' && b <= '9') || b == '-' || b == '.';
+}
+
+// Tab, line feed, carriage return and 0x20 to 0x7F are the ASCII characters
+// XML allows; every other byte below 0x80 is a forbidden character.
+constexpr bool is_legal_ascii(unsigned b) {
+    return b == '\t' || b == '\n' || b == '\r' || (b >= 0x20 && b < 0x80);
+}
+
+// The table gives each byte value the runs it may continue without a closer
+// look. Bytes from 0x80 up belong to multi-byte characters and have no class;
+// the scanners decode them. A byte that is a legal character but lacks a run's
+// class ends that run, and the caller decides what it means there.
+constexpr std::uint8_t byte_class(unsigned b) {
+    std::uint8_t c = 0;
+    if (is_ascii_name_start(b)) c |= xml_byte::kNameStart;
+    if (is_ascii_name(b)) c |= xml_byte::kName;
+    if (b == ' ' || b == '\t' || b == '\n' || b == '\r') c |= xml_byte::kSpace;
+    if (!is_legal_ascii(b)) return c;
+    if (b != '<' && b != '&' && b != ']' && b != '\r') c |= xml_byte::kText;
+    if (b != '<' && b != '&' && b != '"' && b != '\'') c |= xml_byte::kValue;
+    if (b != ']' && b != '\r') c |= xml_byte::kCdata;
+    if (b != '-') c |= xml_byte::kComment;
+    if (b != '?') c |= xml_byte::kPi;
+    return c;
+}
+
+constexpr std::array<std::uint8_t, 256> make_byte_classes() {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b) table[b] = byte_class(b);
+    return table;
+}
+
+constexpr bool is_name_start_code_point(std::uint32_t c) {
+    return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C ||
+           c == 0x200D || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) ||
+           (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+}  // namespace
+
+const std::array<std::uint8_t, 256> kXmlByteClass = make_byte_classes();
+
+bool xml_is_name_code_point(std::uint32_t c, bool first) {
+    if (c < 0x80) return first ? is_ascii_name_start(c) : is_ascii_name(c);
+    if (is_name_start_code_point(c)) return true;
+    return !first && (c == 0xB7 || (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040);
+}
+
+bool xml_is_char(std::uint32_t c) {
+    if (c < 0x80) return is_legal_ascii(c);
+    return c <= 0xD7FF || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::uint32_t xml_multibyte_length(const unsigned char* p, std::uint32_t available,
+                                   std::uint32_t& code_point) {
+    const auto continues = [&](std::uint32_t i) { return i < available && (p[i] & 0xC0) == 0x80; };
+    const auto bits = [&](std::uint32_t i) { return static_cast<std::uint32_t>(p[i] & 0x3F); };
+    const std::uint32_t lead = p[0];
+    if (lead < 0xC2) return 0;  // a continuation byte, or the overlong C0 and C1 forms
+    if (lead < 0xE0) {
+        if (!continues(1)) return 0;
+        code_point = ((lead & 0x1F) << 6) | bits(1);
+        return 2;
+    }
+    if (lead < 0xF0) {
+        if (!continues(1) || !continues(2)) return 0;
+        code_point = ((lead & 0x0F) << 12) | (bits(1) << 6) | bits(2);
+        if (code_point < 0x800) return 0;
+        if (code_point < 0xD800 || code_point > 0xDFFF) return 3;
+        // Modified UTF-8: a high half is one character with the low half after it.
+        if (code_point > 0xDBFF || available < 6 || p[3] != 0xED || !continues(4) ||
+            !continues(5)) {
+            return 0;
+        }
+        const std::uint32_t low = 0xD000 | (bits(4) << 6) | bits(5);
+        if (low < 0xDC00 || low > 0xDFFF) return 0;
+        code_point = 0x10000 + ((code_point - 0xD800) << 10) + (low - 0xDC00);
+        return 6;
+    }
+    if (lead >= 0xF5 || !continues(1) || !continues(2) || !continues(3)) return 0;
+    code_point = ((lead & 0x07) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
+    if (code_point < 0x10000 || code_point > 0x10FFFF) return 0;
+    return 4;
+}
+
+std::uint32_t xml_encode_utf8(std::uint32_t c, char* out) {
+    const auto byte = [](std::uint32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
+    if (c < 0x80) {
+        out[0] = byte(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = byte(0xC0 | (c >> 6));
+        out[1] = byte(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = byte(0xE0 | (c >> 12));
+        out[1] = byte(0x80 | ((c >> 6) & 0x3F));
+        out[2] = byte(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = byte(0xF0 | (c >> 18));
+    out[1] = byte(0x80 | ((c >> 12) & 0x3F));
+    out[2] = byte(0x80 | ((c >> 6) & 0x3F));
+    out[3] = byte(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// ---- The scanners over the parser's document.
+
+bool XmlPullParser::at(std::string_view literal) const {
+    return length_ - pos_ >= literal.size() &&
+           std::memcmp(doc_ + pos_, literal.data(), literal.size()) == 0;
+}
+
+// The document ends within the literal: what is left is a proper prefix of it.
+bool XmlPullParser::cut_short(std::string_view literal) const {
+    const std::uint32_t left = length_ - pos_;
+    return left < literal.size() && std::memcmp(doc_ + pos_, literal.data(), left) == 0;
+}
+
+bool XmlPullParser::skip_multibyte_char() {
+    std::uint32_t code_point = 0;
+    const std::uint32_t n = xml_multibyte_length(doc_ + pos_, length_ - pos_, code_point);
+    if (n == 0) return fail(XmlFault::kMalformedEncoding, pos_);
+    if (code_point == 0xFFFE || code_point == 0xFFFF) {
+        return fail(XmlFault::kForbiddenCharacter, pos_);
+    }
+    pos_ += n;
+    return true;
+}
+
+bool XmlPullParser::skip_chars(std::uint8_t run_class) {
+    while (pos_ < length_) {
+        const unsigned char b = doc_[pos_];
+        if (kXmlByteClass[b] & run_class) {
+            ++pos_;
+        } else if (b >= 0x80) {
+            if (!skip_multibyte_char()) return false;
+        } else if (kXmlByteClass[b] & xml_byte::kLegal) {
+            return true;
+        } else {
+            return fail(XmlFault::kForbiddenCharacter, pos_);
+        }
+    }
+    return true;
+}
+
+bool XmlPullParser::skip_space() {
+    const std::uint32_t start = pos_;
+    while (pos_ < length_ && (kXmlByteClass[doc_[pos_]] & xml_byte::kSpace)) ++pos_;
+    return pos_ != start;
+}
+
+bool XmlPullParser::read_name() {
+    const std::uint32_t start = pos_;
+    for (bool first = true;; first = false) {
+        if (pos_ == length_) return first ? fail(XmlFault::kUnexpectedEnd, pos_) : true;
+        const unsigned char b = doc_[pos_];
+        if (b < 0x80) {
+            if (!(kXmlByteClass[b] & (first ? xml_byte::kNameStart : xml_byte::kName))) break;
+            ++pos_;
+            continue;
+        }
+        std::uint32_t code_point = 0;
+        const std::uint32_t n = xml_multibyte_length(doc_ + pos_, length_ - pos_, code_point);
+        if (n == 0) return fail(XmlFault::kMalformedEncoding, pos_);
+        if (!xml_is_name_code_point(code_point, first)) break;
+        pos_ += n;
+    }
+    return pos_ == start ? fail(XmlFault::kBadName, pos_) : true;
+}
+
+}  // namespace ostrakon

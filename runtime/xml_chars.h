@@ -1,0 +1,37 @@
+// The parser's character layer, shared by its source files: byte classes,
+// the UTF-8 decoder and the XML character and name rules.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace ostrakon {
+
+namespace xml_byte {
+inline constexpr std::uint8_t kNameStart = 1 << 0;  // ASCII that may start a name
+inline constexpr std::uint8_t kName = 1 << 1;       // ASCII that may continue a name
+inline constexpr std::uint8_t kSpace = 1 << 2;      // XML white space
+inline constexpr std::uint8_t kText = 1 << 3;       // content, except < & ] CR
+inline constexpr std::uint8_t kValue = 1 << 4;      // attribute values, except < & " '
+inline constexpr std::uint8_t kCdata = 1 << 5;      // CDATA sections, except ] CR
+inline constexpr std::uint8_t kComment = 1 << 6;    // comments, except -
+inline constexpr std::uint8_t kPi = 1 << 7;         // processing instructions, except ?
+// Every legal ASCII character lacks at most one of these two classes.
+inline constexpr std::uint8_t kLegal = kCdata | kComment;
+}  // namespace xml_byte
+
+extern const std::array<std::uint8_t, 256> kXmlByteClass;
+
+// Length of the well-formed multi-byte UTF-8 character at p (at most
+// `available` bytes), its code point in code_point; 0 when malformed. A
+// surrogate pair in modified UTF-8 is one character of six bytes.
+std::uint32_t xml_multibyte_length(const unsigned char* p, std::uint32_t available,
+                                   std::uint32_t& code_point);
+
+bool xml_is_char(std::uint32_t code_point);
+bool xml_is_name_code_point(std::uint32_t code_point, bool first);
+
+// Writes the code point as UTF-8 (at most 4 bytes) and returns its length.
+std::uint32_t xml_encode_utf8(std::uint32_t code_point, char* out);
+
+}  // namespace ostrakon

@@ -1,0 +1,144 @@
+// Character content inside the root element: runs of text, references and
+// CDATA sections, with line ends read as LF.
+#include <string_view>
+
+#include "runtime/xml_chars.h"
+#include "runtime/xml_parser.h"
+
+namespace ostrakon {
+
+namespace {
+
+struct PredefinedEntity {
+    std::string_view name;
+    std::string_view text;
+};
+
+constexpr PredefinedEntity kPredefinedEntities[] = {
+    {"lt", "<"}, {"gt", ">"}, {"amp", "&"}, {"apos", "'"}, {"quot", "\""},
+};
+
+}  // namespace
+
+XmlEvent XmlPullParser::next_in_content() {
+    for (;;) {
+        if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
+        const unsigned char b = doc_[pos_];
+        if (b == '&') return read_reference();
+        if (b != '<') return read_characters(xml_byte::kText);
+        if (at("</")) return read_end_tag();
+        if (at("<?")) {
+            if (!skip_processing_instruction()) return XmlEvent::kException;
+        } else if (at("<!--")) {
+            if (!skip_comment()) return XmlEvent::kException;
+        } else if (at("<![CDATA[")) {
+            pos_ += 9;
+            phase_ = Phase::kCdata;
+            return next_in_cdata();
+        } else if (cut_short("<!--") || cut_short("<![CDATA[")) {
+            return exception(XmlFault::kUnexpectedEnd, length_);
+        } else if (at("<!")) {
+            return exception(XmlFault::kBadMarkup, pos_);
+        } else {
+            return read_start_tag();
+        }
+    }
+}
+
+XmlEvent XmlPullParser::next_in_cdata() {
+    if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
+    if (!at("]]>")) return read_characters(xml_byte::kCdata);
+    pos_ += 3;
+    phase_ = Phase::kContent;
+    return next_in_content();
+}
+
+// One run of text or of a CDATA section, up to the next byte that the run's
+// class leaves out. A CR starts a run of its own: with an LF after it the LF
+// stands for both, alone it reads as an LF.
+XmlEvent XmlPullParser::read_characters(std::uint8_t run_class) {
+    std::uint32_t start = pos_;
+    if (doc_[pos_] == '\r') {
+        ++pos_;
+        if (pos_ == length_ || doc_[pos_] != '\n') {
+            return deliver(XmlEvent::kContentCharacters, "\n", 1);
+        }
+        start = pos_;
+        ++pos_;
+    }
+    for (;;) {
+        if (!skip_chars(run_class)) return XmlEvent::kException;
+        if (pos_ == length_ || doc_[pos_] != ']') break;
+        if (at("]]>")) {
+            if (run_class == xml_byte::kText) return exception(XmlFault::kCdataEndInContent, pos_);
+            break;
+        }
+        ++pos_;
+    }
+    return deliver(XmlEvent::kContentCharacters, doc_ + start, pos_ - start);
+}
+
+XmlEvent XmlPullParser::read_reference() {
+    const char* text = nullptr;
+    std::size_t length = 0;
+    if (!read_reference_text(text, length)) return XmlEvent::kException;
+    return deliver(XmlEvent::kContentCharacters, text, length);
+}
+
+// The text a reference at "&" stands for: a predefined entity's constant, or
+// the referenced character in the parser's own buffer.
+bool XmlPullParser::read_reference_text(const char*& text, std::size_t& length) {
+    const std::uint32_t amp = pos_++;
+    if (pos_ < length_ && doc_[pos_] == '#') {
+        std::uint32_t code_point = 0;
+        if (!read_character_reference(amp, code_point)) return false;
+        text = reference_text_;
+        length = xml_encode_utf8(code_point, reference_text_);
+        return true;
+    }
+    const std::uint32_t name = pos_;
+    if (!read_name()) return false;
+    if (pos_ == length_) return fail(XmlFault::kUnexpectedEnd, pos_);
+    if (doc_[pos_] != ';') return fail(XmlFault::kBadReference, amp);
+    const std::string_view entity{reinterpret_cast<const char*>(doc_) + name, pos_ - name};
+    for (const auto& predefined : kPredefinedEntities) {
+        if (entity == predefined.name) {
+            ++pos_;
+            text = predefined.text.data();
+            length = predefined.text.size();
+            return true;
+        }
+    }
+    return fail(XmlFault::kUndeclaredEntity, amp);
+}
+
+// "&#" digits ";" or "&#x" hex digits ";", naming a character XML allows.
+bool XmlPullParser::read_character_reference(std::uint32_t amp, std::uint32_t& code_point) {
+    ++pos_;
+    const bool hex = pos_ < length_ && doc_[pos_] == 'x';
+    if (hex) ++pos_;
+    const std::uint32_t digits = pos_;
+    std::uint32_t value = 0;
+    for (; pos_ < length_; ++pos_) {
+        const unsigned char b = doc_[pos_];
+        std::uint32_t digit = 0;
+        if (b >= '0' && b <= '9') {
+            digit = b - '0';
+        } else if (hex && (b | 0x20) >= 'a' && (b | 0x20) <= 'f') {
+            digit = (b | 0x20) - 'a' + 10u;
+        } else {
+            break;
+        }
+        // Past the last code point the value only has to stay out of range.
+        value = value > 0x10FFFF ? value : value * (hex ? 16u : 10u) + digit;
+    }
+    if (pos_ == length_) return fail(XmlFault::kUnexpectedEnd, pos_);
+    if (pos_ == digits || doc_[pos_] != ';' || !xml_is_char(value)) {
+        return fail(XmlFault::kBadReference, amp);
+    }
+    ++pos_;
+    code_point = value;
+    return true;
+}
+
+}  // namespace ostrakon

@@ -1,0 +1,216 @@
+// The XML event parser: a pull parser over a document held in place. Each
+// call reads one event; event texts point into the document (or, for a
+// decoded reference, into the parser's own small buffer or a constant) and
+// stay valid until the next call. The parser allocates nothing and never
+// reads outside the length it is given; it needs no terminator.
+//
+// Dialect: XML 1.0 well-formedness, non-validating. The bytes are read as
+// UTF-8, which includes the JNI's modified UTF-8: a supplementary character
+// may arrive as two three-byte surrogate halves and is then one character.
+// An encoding declaration is checked for its syntax and otherwise ignored;
+// a byte-order mark at the start is skipped. A document type declaration is
+// refused, so no entity other than the five predefined ones and character
+// references is ever expanded and nothing is ever loaded.
+//
+// Events, in document order:
+//   "START-OF-DOCUMENT"   no text; the first event of every parse that has
+//                         valid arguments.
+//   "START-OF-ELEMENT"    text: the element's name. Delivered once the whole
+//                         start tag is known to be well-formed; attributes
+//                         are checked but not reported.
+//   "CONTENT-CHARACTERS"  text: a run of character content, never empty.
+//                         Content is divided only where the document forces
+//                         it: at markup, at each reference (the character it
+//                         stands for is a run of its own), at each CDATA
+//                         section (its text is content too), and at a line
+//                         end written as CR LF or CR, which reads as LF.
+//                         White space outside the root element is no event.
+//   "END-OF-ELEMENT"      text: the element's name; an empty-element tag
+//                         gives a start and an end event.
+//   "END-OF-DOCUMENT"     no text; status zero; repeated on later calls.
+//   "EXCEPTION"           no text; status = the fault code below (non-zero);
+//                         repeated on later calls.
+// Comments, processing instructions and the XML declaration are checked and
+// produce no event.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace ostrakon {
+
+using XmlEventName = std::array<char, 30>;
+
+enum class XmlEvent : std::uint8_t {
+    kStartOfDocument,
+    kStartOfElement,
+    kContentCharacters,
+    kEndOfElement,
+    kEndOfDocument,
+    kException,
+};
+
+// The event's name as "rts_xml_parse" writes it, space-padded to 30.
+const XmlEventName& xml_event_name(XmlEvent event);
+
+// Fault codes, one per kind of fault; the status word of an "EXCEPTION"
+// event. The fault offset is the byte offset of the first byte at which the
+// document cannot go on, unless a line says otherwise.
+enum class XmlFault : std::int32_t {
+    kNone = 0,
+    kInvalidArguments = 1,       // negative length, or no document with a positive
+                                 // length; offset 0
+    kMalformedEncoding = 2,      // not UTF-8: a bad, truncated or overlong sequence
+                                 // (C0 80 included), a lone surrogate half, a value
+                                 // past U+10FFFF; offset of the sequence's first byte
+    kForbiddenCharacter = 3,     // a code point XML does not allow (controls,
+                                 // U+FFFE, U+FFFF); offset of the character
+    kDoctypeRefused = 4,         // a document type declaration; offset of its "<"
+    kUnexpectedEnd = 5,          // the document ends inside markup or before its
+                                 // root element is closed (an empty document
+                                 // included); offset = the length
+    kBadXmlDeclaration = 6,      // a malformed XML declaration
+    kBadProcessingInstruction = 7,  // no white space after the target, or a
+                                 // target reserved as "xml" in any case (offset of
+                                 // the target), the declaration's target included
+                                 // when it is not at the start
+    kBadComment = 8,             // "--" inside a comment
+    kBadMarkup = 9,              // "<!" that starts no comment, CDATA section or
+                                 // (in the prolog) document type declaration
+    kBadName = 10,               // a name is required and none starts here
+    kBadStartTag = 11,           // a start tag goes on with something that is no
+                                 // attribute, no "/>" and no ">"
+    kBadAttribute = 12,          // no "=" or no quote after an attribute's name,
+                                 // or a "<" in its value
+    kDuplicateAttribute = 13,    // offset of the repeated attribute's name
+    kTooManyAttributes = 14,     // more than kXmlMaxAttributes in one start tag;
+                                 // offset of the first one too many
+    kBadEndTag = 15,             // an end tag goes on with something other than
+                                 // white space and ">"
+    kMismatchedEndTag = 16,      // offset of the end tag's name
+    kTooDeep = 17,               // nested deeper than kXmlMaxDepth; offset of the
+                                 // start tag's "<"
+    kBadReference = 18,          // a malformed reference, or a character reference
+                                 // to a code point XML does not allow; offset of "&"
+    kUndeclaredEntity = 19,      // a named reference other than lt, gt, amp, apos,
+                                 // quot; offset of "&"
+    kCdataEndInContent = 20,     // "]]>" in character content
+    kMisplacedContent = 21,      // character data, a reference, a CDATA section or
+                                 // an end tag outside the root element, or a
+                                 // second root element
+};
+
+inline constexpr std::int32_t kXmlMaxDepth = 256;
+inline constexpr std::int32_t kXmlMaxAttributes = 256;
+
+// A caller-owned parser. begin() starts a parse of document[0, length);
+// next() reads one event and returns it; the accessors describe the event
+// last read. After "END-OF-DOCUMENT" or "EXCEPTION", next() repeats that
+// event. The document must stay in place until the parse ends.
+class XmlPullParser {
+public:
+    void begin(const char* document, std::int32_t length);
+    XmlEvent next();
+
+    XmlEvent event() const { return event_; }
+    // The event's text; data() is null for an event without text.
+    std::string_view text() const { return {text_, text_length_}; }
+    XmlFault fault() const { return fault_; }
+    // Byte offset of the fault; the position reached after any other event.
+    std::int32_t offset() const { return static_cast<std::int32_t>(pos_); }
+
+private:
+    enum class Phase : std::uint8_t {
+        kBegin,
+        kProlog,
+        kContent,
+        kCdata,
+        kEmptyElementEnd,
+        kEpilog,
+        kFinished,
+    };
+    // A name in the document, kept as an offset and a length.
+    struct NameRef {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+
+    XmlEvent deliver(XmlEvent event, const void* text, std::size_t length);
+    // Records a fault and ends the parse; fail() returns false for the
+    // checking functions, exception() the event for the reading ones.
+    bool fail(XmlFault fault, std::uint32_t at);
+    XmlEvent exception(XmlFault fault, std::uint32_t at);
+    bool failed() const { return fault_ != XmlFault::kNone; }
+    std::uint32_t offset_of(std::string_view text) const;
+
+    // xml_chars.cpp: scanners; each returns false after a fault.
+    bool at(std::string_view literal) const;
+    bool cut_short(std::string_view literal) const;
+    XmlEvent misplaced_content();
+    bool skip_multibyte_char();
+    bool skip_chars(std::uint8_t run_class);
+    bool skip_space();
+    bool read_name();
+
+    // xml_markup.cpp: prolog, epilog, and the markup that gives no event.
+    XmlEvent start_document();
+    XmlEvent next_in_prolog();
+    XmlEvent next_in_epilog();
+    bool skip_misc();
+    bool skip_comment();
+    bool skip_processing_instruction();
+    bool read_xml_declaration();
+    bool read_pseudo_attribute(std::string_view name, std::string_view& value);
+
+    // xml_tags.cpp: start and end tags.
+    XmlEvent read_start_tag();
+    bool check_attributes(bool& empty);
+    bool note_attribute(NameRef attribute, std::int32_t& count);
+    bool skip_attribute_value();
+    XmlEvent read_end_tag();
+    XmlEvent end_element();
+
+    // xml_content.cpp: character content, references and CDATA sections.
+    XmlEvent next_in_content();
+    XmlEvent next_in_cdata();
+    XmlEvent read_characters(std::uint8_t run_class);
+    XmlEvent read_reference();
+    bool read_reference_text(const char*& text, std::size_t& length);
+    bool read_character_reference(std::uint32_t amp, std::uint32_t& code_point);
+
+    const unsigned char* doc_ = nullptr;
+    std::uint32_t length_ = 0;
+    std::uint32_t pos_ = 0;
+    std::int32_t depth_ = 0;
+    Phase phase_ = Phase::kFinished;
+    XmlEvent event_ = XmlEvent::kException;
+    XmlFault fault_ = XmlFault::kInvalidArguments;
+    const char* text_ = nullptr;
+    std::size_t text_length_ = 0;
+    char reference_text_[4] = {};
+    NameRef attributes_[kXmlMaxAttributes];
+    NameRef open_elements_[kXmlMaxDepth];
+};
+
+// The parser's whole state behind a parse handle.
+struct XmlParser;
+using XmlParseHandle = XmlParser*;
+
+// Readies the parser service; nothing the caller relies on. Returns 0.
+std::int32_t rts_xml_begin();
+
+// Next-event form: all eight arguments given. A null *handle starts a parse
+// of (*document)[0, *document_length) with the library's one parser state
+// and stores that state's address in *handle. Writes the event's name, its
+// text (null and 0 when it has none) and the status word (0, or the fault
+// code of an "EXCEPTION"); *work receives the fault's byte offset after an
+// exception and the position reached otherwise. Returns the status.
+// End-of-parse form: handle given, the seven others null: the parse ends,
+// *handle becomes null, the status is not touched. Returns 0.
+std::int32_t rts_xml_parse(XmlParseHandle* handle, const char* const* document, const char** text,
+                           const std::int32_t* document_length, std::int32_t* text_length,
+                           std::int32_t* status, XmlEventName* event_name, std::int32_t* work);
+
+}  // namespace ostrakon
