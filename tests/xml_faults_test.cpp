@@ -69,6 +69,8 @@ TEST(XmlFaults, KindAndOffset) {
         {"<a>&#xD800;</a>", F::kBadReference, 3},
         {"<a>&#x110000;</a>", F::kBadReference, 3},
         {"<a>&#99999999999999999999;</a>", F::kBadReference, 3},
+        {"<a>&#4294967361;</a>", F::kBadReference, 3},  // 2^32 + 65 must not wrap to "A"
+        {"<a>&#x100000041;</a>", F::kBadReference, 3},
         {"<a>&#;</a>", F::kBadReference, 3},
         {"<a>&#x;</a>", F::kBadReference, 3},
         {"<a>&#X41;</a>", F::kBadReference, 3},
