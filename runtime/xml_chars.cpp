@@ -133,6 +133,12 @@ bool XmlPullParser::at(std::string_view literal) const {
            std::memcmp(doc_ + pos_, literal.data(), literal.size()) == 0;
 }
 
+// The document ends within the literal: what is left is a proper prefix of it.
+bool XmlPullParser::cut_short(std::string_view literal) const {
+    const std::uint32_t left = length_ - pos_;
+    return left < literal.size() && std::memcmp(doc_ + pos_, literal.data(), left) == 0;
+}
+
 bool XmlPullParser::skip_multibyte_char() {
     std::uint32_t code_point = 0;
     const std::uint32_t n = xml_multibyte_length(doc_ + pos_, length_ - pos_, code_point);

@@ -35,6 +35,8 @@ XmlEvent XmlPullParser::next_in_content() {
             pos_ += 9;
             phase_ = Phase::kCdata;
             return next_in_cdata();
+        } else if (cut_short("<!--") || cut_short("<![CDATA[")) {
+            return exception(XmlFault::kUnexpectedEnd, length_);
         } else if (at("<!")) {
             return exception(XmlFault::kBadMarkup, pos_);
         } else {

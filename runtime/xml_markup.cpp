@@ -44,18 +44,19 @@ XmlEvent XmlPullParser::start_document() {
 }
 
 XmlEvent XmlPullParser::next_in_prolog() {
-    if (at("<?xml") && length_ - pos_ > 5 && (kXmlByteClass[doc_[pos_ + 5]] & xml_byte::kSpace)) {
+    if (at("<?xml") && (length_ - pos_ == 5 || (kXmlByteClass[doc_[pos_ + 5]] & xml_byte::kSpace))) {
         if (!read_xml_declaration()) return XmlEvent::kException;
     }
     for (;;) {
         skip_space();
         if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
         if (at("<!DOCTYPE")) return exception(XmlFault::kDoctypeRefused, pos_);
+        if (cut_short("<!DOCTYPE")) return exception(XmlFault::kUnexpectedEnd, length_);
         if (at("<?") || at("<!")) {
             if (!skip_misc()) return XmlEvent::kException;
             continue;
         }
-        if (doc_[pos_] != '<' || at("</")) return exception(XmlFault::kMisplacedContent, pos_);
+        if (doc_[pos_] != '<' || at("</")) return misplaced_content();
         phase_ = Phase::kContent;
         return read_start_tag();
     }
@@ -68,9 +69,17 @@ XmlEvent XmlPullParser::next_in_epilog() {
             phase_ = Phase::kFinished;
             return deliver(XmlEvent::kEndOfDocument, nullptr, 0);
         }
-        if (!at("<?") && !at("<!")) return exception(XmlFault::kMisplacedContent, pos_);
+        if (!at("<?") && !at("<!")) return misplaced_content();
         if (!skip_misc()) return XmlEvent::kException;
     }
+}
+
+// Something other than markup outside the root element; a fault in its
+// characters' encoding takes precedence.
+XmlEvent XmlPullParser::misplaced_content() {
+    const std::uint32_t start = pos_;
+    if (!skip_chars(0)) return XmlEvent::kException;
+    return exception(XmlFault::kMisplacedContent, start);
 }
 
 // A comment or a processing instruction at "<?" or "<!", outside the root
@@ -79,6 +88,7 @@ bool XmlPullParser::skip_misc() {
     if (at("<?")) return skip_processing_instruction();
     if (at("<!--")) return skip_comment();
     if (at("<![CDATA[")) return fail(XmlFault::kMisplacedContent, pos_);
+    if (cut_short("<!--") || cut_short("<![CDATA[")) return fail(XmlFault::kUnexpectedEnd, length_);
     return fail(XmlFault::kBadMarkup, pos_);
 }
 
@@ -91,6 +101,7 @@ bool XmlPullParser::skip_comment() {
             pos_ += 3;
             return true;
         }
+        if (cut_short("-->")) return fail(XmlFault::kUnexpectedEnd, length_);
         if (at("--")) return fail(XmlFault::kBadComment, pos_);
         ++pos_;
     }
@@ -104,7 +115,7 @@ bool XmlPullParser::skip_processing_instruction() {
         return fail(XmlFault::kBadProcessingInstruction, target);
     }
     if (!at("?>")) {
-        if (pos_ == length_) return fail(XmlFault::kUnexpectedEnd, pos_);
+        if (pos_ == length_ || cut_short("?>")) return fail(XmlFault::kUnexpectedEnd, length_);
         if (!skip_space()) return fail(XmlFault::kBadProcessingInstruction, pos_);
     }
     for (;;) {
@@ -133,7 +144,7 @@ bool XmlPullParser::read_xml_declaration() {
         return fail(XmlFault::kBadXmlDeclaration, offset_of(standalone));
     }
     skip_space();
-    if (pos_ == length_) return fail(XmlFault::kUnexpectedEnd, pos_);
+    if (pos_ == length_ || cut_short("?>")) return fail(XmlFault::kUnexpectedEnd, length_);
     if (!at("?>")) return fail(XmlFault::kBadXmlDeclaration, pos_);
     pos_ += 2;
     return true;
@@ -143,7 +154,9 @@ bool XmlPullParser::read_xml_declaration() {
 // position unchanged when the name does not come next.
 bool XmlPullParser::read_pseudo_attribute(std::string_view name, std::string_view& value) {
     const std::uint32_t start = pos_;
-    if (!skip_space() || !at(name)) {
+    const bool spaced = skip_space();
+    if (pos_ == length_ || cut_short(name)) return fail(XmlFault::kUnexpectedEnd, length_);
+    if (!spaced || !at(name)) {
         pos_ = start;
         return true;
     }

@@ -147,6 +147,8 @@ private:
 
     // xml_chars.cpp: scanners; each returns false after a fault.
     bool at(std::string_view literal) const;
+    bool cut_short(std::string_view literal) const;
+    XmlEvent misplaced_content();
     bool skip_multibyte_char();
     bool skip_chars(std::uint8_t run_class);
     bool skip_space();

@@ -96,6 +96,7 @@ XmlEvent XmlPullParser::read_end_tag() {
     pos_ += 2;
     const std::uint32_t name = pos_;
     if (!read_name()) return XmlEvent::kException;
+    if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
     const NameRef open = open_elements_[depth_ - 1];
     if (open.length != pos_ - name || std::memcmp(doc_ + open.offset, doc_ + name, open.length) != 0) {
         return exception(XmlFault::kMismatchedEndTag, name);

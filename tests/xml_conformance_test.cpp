@@ -1,0 +1,56 @@
+// The xmltest cases of the XML conformance suite, read from its catalogue:
+// every not-wf case must be refused; every valid (and invalid, which is still
+// well-formed) case must be accepted, the body alone where the case carries a
+// document type declaration, which this parser refuses by design.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "runtime/xml_parser.h"
+#include "tests/xml_conformance_cases.h"
+#include "tests/xml_trace.h"
+
+namespace ostrakon {
+namespace {
+
+std::string verdict(const XmlTrace& trace) {
+    return trace.fault == XmlFault::kNone
+               ? "accepted"
+               : "refused with fault " + std::to_string(static_cast<int>(trace.fault)) +
+                     " at " + std::to_string(trace.offset);
+}
+
+TEST(XmlConformance, AgreesWithEveryXmltestCase) {
+    const std::vector<ConformanceCase> cases = load_conformance_cases(OSTRAKON_XMLTEST_DIR);
+    ASSERT_GT(cases.size(), 300u);
+    std::vector<std::string> disagreements;
+    std::map<std::string, int> tally;
+    for (const ConformanceCase& c : cases) {
+        if (c.type == "not-wf") {
+            const XmlTrace trace = xml_trace(c.document);
+            ++tally[trace.fault == XmlFault::kDoctypeRefused ? "not-wf, refused at its DOCTYPE"
+                                                             : "not-wf, refused"];
+            if (trace.fault == XmlFault::kNone) disagreements.push_back(c.id + ": accepted");
+            continue;
+        }
+        if (c.type != "valid" && c.type != "invalid") continue;
+        const XmlTrace trace = xml_trace(c.body);
+        // A body that uses an entity its DOCTYPE declares cannot stand alone:
+        // the reference must then be refused as undeclared.
+        const XmlFault expected = c.uses_declared_entity ? XmlFault::kUndeclaredEntity : XmlFault::kNone;
+        ++tally[c.type + (c.uses_declared_entity ? ", body refused for its declared entity"
+                                                 : c.has_doctype ? ", body accepted without DOCTYPE"
+                                                                 : ", accepted")];
+        if (trace.fault != expected) disagreements.push_back(c.id + ": " + verdict(trace));
+    }
+    for (const auto& [what, count] : tally) std::printf("%4d %s\n", count, what.c_str());
+    for (const std::string& d : disagreements) ADD_FAILURE() << d;
+}
+
+}  // namespace
+}  // namespace ostrakon

@@ -1,0 +1,46 @@
+// Test helpers: a parse written down as a compact trace of its events.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "runtime/xml_parser.h"
+
+namespace ostrakon {
+
+struct XmlTrace {
+    std::string events;  // "<a>", "[text]", "</a>" for every event, in order
+    XmlFault fault = XmlFault::kNone;
+    std::int32_t offset = 0;  // of the fault
+};
+
+// Parses the whole document with a fresh parser of the caller's and writes
+// each event down; the trace ends at "END-OF-DOCUMENT" or "EXCEPTION".
+inline XmlTrace xml_trace(std::string_view document) {
+    static XmlPullParser parser;
+    XmlTrace trace;
+    parser.begin(document.data(), static_cast<std::int32_t>(document.size()));
+    for (;;) {
+        switch (parser.next()) {
+            case XmlEvent::kStartOfDocument:
+                break;
+            case XmlEvent::kStartOfElement:
+                trace.events += "<" + std::string(parser.text()) + ">";
+                break;
+            case XmlEvent::kContentCharacters:
+                trace.events += "[" + std::string(parser.text()) + "]";
+                break;
+            case XmlEvent::kEndOfElement:
+                trace.events += "</" + std::string(parser.text()) + ">";
+                break;
+            case XmlEvent::kEndOfDocument:
+                return trace;
+            case XmlEvent::kException:
+                trace.fault = parser.fault();
+                trace.offset = parser.offset();
+                return trace;
+        }
+    }
+}
+
+}  // namespace ostrakon
