@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <span>
 #include <string>
 
 #include "tests/xmlchk_caller.h"
@@ -154,6 +155,17 @@ std::string write_piece(SingleByteWriter& w, const PieceCase& c) {
     return w.text();
 }
 
+// Each piece written alone after a reset, with the count it leaves.
+void expect_pieces(std::span<const PieceCase> cases) {
+    for (const PieceCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " / " << (c.item == nullptr ? "(none)" : c.item));
+        SingleByteWriter w(kExchangeBuffer);
+        reset_writer();
+        EXPECT_EQ(write_piece(w, c), c.piece);
+        EXPECT_EQ(w.doc().count(), c.piece.size());
+    }
+}
+
 TEST(XmlchkTags, NamesPrefixesAndMarkers) {
     const PieceCase cases[] = {
         {"RECKONER-INTERFACE", nullptr, 0, "<RECKONER-INTERFACE>"},
@@ -180,13 +192,7 @@ TEST(XmlchkTags, NamesPrefixesAndMarkers) {
         {"/X", "y", 0, "</X>y<//X>"},
         {"/1", "y", 0, "</_1>y<//_1>"},
     };
-    for (const PieceCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SingleByteWriter w(kExchangeBuffer);
-        reset_writer();
-        EXPECT_EQ(write_piece(w, c), c.piece);
-        EXPECT_EQ(w.doc().count(), c.piece.size());
-    }
+    expect_pieces(cases);
 }
 
 TEST(XmlchkTags, DigitNameOpenedAndClosedWithMatchingPrefix) {
@@ -223,13 +229,7 @@ TEST(XmlchkContent, CharacterContent) {
         {"X", "caf\xC3\xA9 ", 0, "<X>caf\xC3\xA9</X>"},
         {"X", "ab\x10\xFF", 0, "<hex.X>6162" "10FF</hex.X>"},
     };
-    for (const PieceCase& c : cases) {
-        SCOPED_TRACE(c.item);
-        SingleByteWriter w(kExchangeBuffer);
-        reset_writer();
-        EXPECT_EQ(write_piece(w, c), c.piece);
-        EXPECT_EQ(w.doc().count(), c.piece.size());
-    }
+    expect_pieces(cases);
 }
 
 TEST(XmlchkContent, NulByteIsAControlByte) {
@@ -270,13 +270,7 @@ TEST(XmlchkContent, NumericEditing) {
         {"X", " 0012", kNumericAsIs, "<X> 0012</X>"},
         {"X", " 0000000012", kNumericAsIs, "<X> 0000000012</X>"},
     };
-    for (const PieceCase& c : cases) {
-        SCOPED_TRACE(c.item);
-        SingleByteWriter w(kExchangeBuffer);
-        reset_writer();
-        EXPECT_EQ(write_piece(w, c), c.piece);
-        EXPECT_EQ(w.doc().count(), c.piece.size());
-    }
+    expect_pieces(cases);
 }
 
 TEST(XmlchkContent, OptionFlagsDecoded) {
