@@ -137,7 +137,12 @@ private:
         std::uint32_t length;
     };
 
-    XmlEvent deliver(XmlEvent event, const void* text, std::size_t length);
+    XmlEvent deliver(XmlEvent event, const void* text, std::size_t length) {
+        event_ = event;
+        text_ = static_cast<const char*>(text);
+        text_length_ = length;
+        return event;
+    }
     // Records a fault and ends the parse; fail() returns false for the
     // checking functions, exception() the event for the reading ones.
     bool fail(XmlFault fault, std::uint32_t at);
@@ -146,6 +151,16 @@ private:
     std::uint32_t offset_of(std::string_view text) const;
 
     // xml_chars.cpp: scanners; each returns false after a fault.
+    // Whether the literal comes next; inline, as markup tests are the
+    // parser's most frequent step.
+    template <std::size_t N>
+    bool at(const char (&literal)[N]) const {
+        if (length_ - pos_ < N - 1) return false;
+        for (std::size_t i = 0; i + 1 < N; ++i) {
+            if (doc_[pos_ + i] != static_cast<unsigned char>(literal[i])) return false;
+        }
+        return true;
+    }
     bool at(std::string_view literal) const;
     bool cut_short(std::string_view literal) const;
     XmlEvent misplaced_content();
@@ -153,6 +168,7 @@ private:
     bool skip_chars(std::uint8_t run_class);
     bool skip_space();
     bool read_name();
+    bool read_name_slowly(std::uint32_t start);
 
     // xml_markup.cpp: prolog, epilog, and the markup that gives no event.
     XmlEvent start_document();
@@ -170,6 +186,7 @@ private:
     bool note_attribute(NameRef attribute, std::int32_t& count);
     bool skip_attribute_value();
     XmlEvent read_end_tag();
+    bool closes(NameRef open) const;
     XmlEvent end_element();
 
     // xml_content.cpp: character content, references and CDATA sections.
