@@ -61,7 +61,8 @@ const XmlEventName& xml_event_name(XmlEvent event);
 enum class XmlFault : std::int32_t {
     kNone = 0,
     kInvalidArguments = 1,       // negative length, or no document with a positive
-                                 // length; offset 0
+                                 // length; offset 0. Also what rts_xml_parse returns,
+                                 // touching nothing, when its arguments fit neither form
     kMalformedEncoding = 2,      // not UTF-8: a bad, truncated or overlong sequence
                                  // (C0 80 included), a lone surrogate half, a value
                                  // past U+10FFFF; offset of the sequence's first byte
@@ -77,9 +78,11 @@ enum class XmlFault : std::int32_t {
                                  // the target), the declaration's target included
                                  // when it is not at the start
     kBadComment = 8,             // "--" inside a comment
-    kBadMarkup = 9,              // "<!" that starts no comment, CDATA section or
-                                 // (in the prolog) document type declaration
-    kBadName = 10,               // a name is required and none starts here
+    kBadMarkup = 9,              // "<!" that starts no comment, no CDATA section in
+                                 // content and no document type declaration in the
+                                 // prolog
+    kBadName = 10,               // a name is required and none starts here: after
+                                 // "<", "</", "<?" or "&", or as an attribute
     kBadStartTag = 11,           // a start tag goes on with something that is no
                                  // attribute, no "/>" and no ">"
     kBadAttribute = 12,          // no "=" or no quote after an attribute's name,
@@ -92,8 +95,9 @@ enum class XmlFault : std::int32_t {
     kMismatchedEndTag = 16,      // offset of the end tag's name
     kTooDeep = 17,               // nested deeper than kXmlMaxDepth; offset of the
                                  // start tag's "<"
-    kBadReference = 18,          // a malformed reference, or a character reference
-                                 // to a code point XML does not allow; offset of "&"
+    kBadReference = 18,          // no ";" after a reference's name or digits, no
+                                 // digits, or a character reference to a code point
+                                 // XML does not allow; offset of "&"
     kUndeclaredEntity = 19,      // a named reference other than lt, gt, amp, apos,
                                  // quot; offset of "&"
     kCdataEndInContent = 20,     // "]]>" in character content
