@@ -59,6 +59,19 @@ constexpr bool is_name_start_code_point(std::uint32_t c) {
 
 const std::array<std::uint8_t, 256> kXmlByteClass = make_byte_classes();
 
+namespace {
+
+// Past the bytes of the class, four at a time while they last: names and
+// runs are short, and fewer loop tests mean fewer mispredicted exits.
+const unsigned char* skip_class(const unsigned char* p, const unsigned char* end, std::uint8_t cls) {
+    const auto& c = kXmlByteClass;
+    while (end - p >= 4 && (c[p[0]] & c[p[1]] & c[p[2]] & c[p[3]] & cls)) p += 4;
+    while (p != end && (c[*p] & cls)) ++p;
+    return p;
+}
+
+}  // namespace
+
 bool xml_is_name_code_point(std::uint32_t c, bool first) {
     if (c < 0x80) return first ? is_ascii_name_start(c) : is_ascii_name(c);
     if (is_name_start_code_point(c)) return true;
@@ -150,30 +163,48 @@ bool XmlPullParser::skip_multibyte_char() {
     return true;
 }
 
+// The hot loops run on local pointers: a store to pos_ per byte would be
+// needed otherwise, since the document's bytes may alias it.
 bool XmlPullParser::skip_chars(std::uint8_t run_class) {
-    while (pos_ < length_) {
-        const unsigned char b = doc_[pos_];
-        if (kXmlByteClass[b] & run_class) {
-            ++pos_;
-        } else if (b >= 0x80) {
-            if (!skip_multibyte_char()) return false;
-        } else if (kXmlByteClass[b] & xml_byte::kLegal) {
-            return true;
-        } else {
-            return fail(XmlFault::kForbiddenCharacter, pos_);
+    const unsigned char* const end = doc_ + length_;
+    for (;;) {
+        const unsigned char* p = doc_ + pos_;
+        p = skip_class(p, end, run_class);
+        pos_ = static_cast<std::uint32_t>(p - doc_);
+        if (p == end) return true;
+        if (*p < 0x80) {
+            return (kXmlByteClass[*p] & xml_byte::kLegal) ? true
+                                                         : fail(XmlFault::kForbiddenCharacter, pos_);
         }
+        if (!skip_multibyte_char()) return false;
     }
-    return true;
 }
 
 bool XmlPullParser::skip_space() {
-    const std::uint32_t start = pos_;
-    while (pos_ < length_ && (kXmlByteClass[doc_[pos_]] & xml_byte::kSpace)) ++pos_;
-    return pos_ != start;
+    const unsigned char* const end = doc_ + length_;
+    const unsigned char* p = doc_ + pos_;
+    if (p == end || !(kXmlByteClass[*p] & xml_byte::kSpace)) return false;
+    while (++p != end && (kXmlByteClass[*p] & xml_byte::kSpace)) {
+    }
+    pos_ = static_cast<std::uint32_t>(p - doc_);
+    return true;
 }
 
+// ASCII names take the quick loop; the rest, and every fault, the slow one.
 bool XmlPullParser::read_name() {
-    const std::uint32_t start = pos_;
+    const unsigned char* const end = doc_ + length_;
+    const unsigned char* p = doc_ + pos_;
+    if (p != end && (kXmlByteClass[*p] & xml_byte::kNameStart)) {
+        p = skip_class(p + 1, end, xml_byte::kName);
+        if (p == end || *p < 0x80) {
+            pos_ = static_cast<std::uint32_t>(p - doc_);
+            return true;
+        }
+    }
+    return read_name_slowly(pos_);
+}
+
+bool XmlPullParser::read_name_slowly(std::uint32_t start) {
     for (bool first = true;; first = false) {
         if (pos_ == length_) return first ? fail(XmlFault::kUnexpectedEnd, pos_) : true;
         const unsigned char b = doc_[pos_];

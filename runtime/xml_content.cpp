@@ -26,21 +26,23 @@ XmlEvent XmlPullParser::next_in_content() {
         const unsigned char b = doc_[pos_];
         if (b == '&') return read_reference();
         if (b != '<') return read_characters(xml_byte::kText);
-        if (at("</")) return read_end_tag();
-        if (at("<?")) {
-            if (!skip_processing_instruction()) return XmlEvent::kException;
-        } else if (at("<!--")) {
-            if (!skip_comment()) return XmlEvent::kException;
-        } else if (at("<![CDATA[")) {
-            pos_ += 9;
-            phase_ = Phase::kCdata;
-            return next_in_cdata();
-        } else if (cut_short("<!--") || cut_short("<![CDATA[")) {
-            return exception(XmlFault::kUnexpectedEnd, length_);
-        } else if (at("<!")) {
-            return exception(XmlFault::kBadMarkup, pos_);
-        } else {
-            return read_start_tag();
+        switch (pos_ + 1 < length_ ? doc_[pos_ + 1] : 0) {
+            case '/':
+                return read_end_tag();
+            case '?':
+                if (!skip_processing_instruction()) return XmlEvent::kException;
+                break;
+            case '!':
+                if (at("<![CDATA[")) {
+                    pos_ += 9;
+                    phase_ = Phase::kCdata;
+                    return next_in_cdata();
+                }
+                if (cut_short("<![CDATA[")) return exception(XmlFault::kUnexpectedEnd, length_);
+                if (!skip_misc()) return XmlEvent::kException;
+                break;
+            default:
+                return read_start_tag();
         }
     }
 }

@@ -82,8 +82,8 @@ XmlEvent XmlPullParser::misplaced_content() {
     return exception(XmlFault::kMisplacedContent, start);
 }
 
-// A comment or a processing instruction at "<?" or "<!", outside the root
-// element.
+// A comment or a processing instruction at "<?" or "<!"; any other "<!" is
+// refused. Content reads its CDATA sections before it comes here.
 bool XmlPullParser::skip_misc() {
     if (at("<?")) return skip_processing_instruction();
     if (at("<!--")) return skip_comment();

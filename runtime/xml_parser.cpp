@@ -58,13 +58,6 @@ XmlEvent XmlPullParser::next() {
     return event_;
 }
 
-XmlEvent XmlPullParser::deliver(XmlEvent event, const void* text, std::size_t length) {
-    event_ = event;
-    text_ = static_cast<const char*>(text);
-    text_length_ = length;
-    return event;
-}
-
 bool XmlPullParser::fail(XmlFault fault, std::uint32_t at) {
     fault_ = fault;
     pos_ = at;
@@ -99,15 +92,12 @@ std::int32_t rts_xml_parse(XmlParseHandle* handle, const char* const* document, 
                            std::int32_t* status, XmlEventName* event_name, std::int32_t* work) {
     const auto invalid = static_cast<std::int32_t>(XmlFault::kInvalidArguments);
     if (handle == nullptr) return invalid;
-    const bool none = !document && !text && !document_length && !text_length && !status &&
-                      !event_name && !work;
-    if (none) {
+    if (document == nullptr) {
+        if (text || document_length || text_length || status || event_name || work) return invalid;
         *handle = nullptr;
         return 0;
     }
-    if (!document || !text || !document_length || !text_length || !status || !event_name || !work) {
-        return invalid;
-    }
+    if (!text || !document_length || !text_length || !status || !event_name || !work) return invalid;
     if (*handle == nullptr) {
         the_parser.pull.begin(*document, *document_length);
         *handle = &the_parser;

@@ -61,7 +61,8 @@ const XmlEventName& xml_event_name(XmlEvent event);
 enum class XmlFault : std::int32_t {
     kNone = 0,
     kInvalidArguments = 1,       // negative length, or no document with a positive
-                                 // length; offset 0
+                                 // length; offset 0. Also what rts_xml_parse returns,
+                                 // touching nothing, when its arguments fit neither form
     kMalformedEncoding = 2,      // not UTF-8: a bad, truncated or overlong sequence
                                  // (C0 80 included), a lone surrogate half, a value
                                  // past U+10FFFF; offset of the sequence's first byte
@@ -77,9 +78,11 @@ enum class XmlFault : std::int32_t {
                                  // the target), the declaration's target included
                                  // when it is not at the start
     kBadComment = 8,             // "--" inside a comment
-    kBadMarkup = 9,              // "<!" that starts no comment, CDATA section or
-                                 // (in the prolog) document type declaration
-    kBadName = 10,               // a name is required and none starts here
+    kBadMarkup = 9,              // "<!" that starts no comment, no CDATA section in
+                                 // content and no document type declaration in the
+                                 // prolog
+    kBadName = 10,               // a name is required and none starts here: after
+                                 // "<", "</", "<?" or "&", or as an attribute
     kBadStartTag = 11,           // a start tag goes on with something that is no
                                  // attribute, no "/>" and no ">"
     kBadAttribute = 12,          // no "=" or no quote after an attribute's name,
@@ -92,8 +95,9 @@ enum class XmlFault : std::int32_t {
     kMismatchedEndTag = 16,      // offset of the end tag's name
     kTooDeep = 17,               // nested deeper than kXmlMaxDepth; offset of the
                                  // start tag's "<"
-    kBadReference = 18,          // a malformed reference, or a character reference
-                                 // to a code point XML does not allow; offset of "&"
+    kBadReference = 18,          // no ";" after a reference's name or digits, no
+                                 // digits, or a character reference to a code point
+                                 // XML does not allow; offset of "&"
     kUndeclaredEntity = 19,      // a named reference other than lt, gt, amp, apos,
                                  // quot; offset of "&"
     kCdataEndInContent = 20,     // "]]>" in character content
@@ -137,7 +141,12 @@ private:
         std::uint32_t length;
     };
 
-    XmlEvent deliver(XmlEvent event, const void* text, std::size_t length);
+    XmlEvent deliver(XmlEvent event, const void* text, std::size_t length) {
+        event_ = event;
+        text_ = static_cast<const char*>(text);
+        text_length_ = length;
+        return event;
+    }
     // Records a fault and ends the parse; fail() returns false for the
     // checking functions, exception() the event for the reading ones.
     bool fail(XmlFault fault, std::uint32_t at);
@@ -146,6 +155,16 @@ private:
     std::uint32_t offset_of(std::string_view text) const;
 
     // xml_chars.cpp: scanners; each returns false after a fault.
+    // Whether the literal comes next; inline, as markup tests are the
+    // parser's most frequent step.
+    template <std::size_t N>
+    bool at(const char (&literal)[N]) const {
+        if (length_ - pos_ < N - 1) return false;
+        for (std::size_t i = 0; i + 1 < N; ++i) {
+            if (doc_[pos_ + i] != static_cast<unsigned char>(literal[i])) return false;
+        }
+        return true;
+    }
     bool at(std::string_view literal) const;
     bool cut_short(std::string_view literal) const;
     XmlEvent misplaced_content();
@@ -153,6 +172,7 @@ private:
     bool skip_chars(std::uint8_t run_class);
     bool skip_space();
     bool read_name();
+    bool read_name_slowly(std::uint32_t start);
 
     // xml_markup.cpp: prolog, epilog, and the markup that gives no event.
     XmlEvent start_document();
@@ -170,6 +190,7 @@ private:
     bool note_attribute(NameRef attribute, std::int32_t& count);
     bool skip_attribute_value();
     XmlEvent read_end_tag();
+    bool closes(NameRef open) const;
     XmlEvent end_element();
 
     // xml_content.cpp: character content, references and CDATA sections.

@@ -15,7 +15,11 @@ XmlEvent XmlPullParser::read_start_tag() {
     if (!read_name()) return XmlEvent::kException;
     const NameRef element{name, pos_ - name};
     bool empty = false;
-    if (!check_attributes(empty)) return XmlEvent::kException;
+    if (pos_ < length_ && doc_[pos_] == '>') {
+        ++pos_;  // the usual tag, without attributes
+    } else if (!check_attributes(empty)) {
+        return XmlEvent::kException;
+    }
     open_elements_[depth_++] = element;
     phase_ = empty ? Phase::kEmptyElementEnd : Phase::kContent;
     return deliver(XmlEvent::kStartOfElement, doc_ + element.offset, element.length);
@@ -92,20 +96,44 @@ bool XmlPullParser::skip_attribute_value() {
     }
 }
 
+// The end tag is compared with the open element's name first; only when
+// that fails is its own name read, to tell the faults apart.
 XmlEvent XmlPullParser::read_end_tag() {
     pos_ += 2;
     const std::uint32_t name = pos_;
-    if (!read_name()) return XmlEvent::kException;
-    if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
     const NameRef open = open_elements_[depth_ - 1];
-    if (open.length != pos_ - name || std::memcmp(doc_ + open.offset, doc_ + name, open.length) != 0) {
+    if (!closes(open)) {
+        if (!read_name()) return XmlEvent::kException;
+        if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
         return exception(XmlFault::kMismatchedEndTag, name);
     }
-    skip_space();
-    if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
-    if (doc_[pos_] != '>') return exception(XmlFault::kBadEndTag, pos_);
+    pos_ += open.length;
+    if (doc_[pos_] != '>') {
+        skip_space();
+        if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
+        if (doc_[pos_] != '>') return exception(XmlFault::kBadEndTag, pos_);
+    }
     ++pos_;
     return end_element();
+}
+
+// Whether the open element's name comes next, and no name character after it.
+bool XmlPullParser::closes(NameRef open) const {
+    if (length_ - pos_ <= open.length) return false;
+    const unsigned char* here = doc_ + pos_;
+    const unsigned char* name = doc_ + open.offset;
+    std::uint32_t i = 0;
+    for (; i + 8 <= open.length; i += 8) {
+        std::uint64_t a = 0, b = 0;
+        std::memcpy(&a, here + i, 8);
+        std::memcpy(&b, name + i, 8);
+        if (a != b) return false;
+    }
+    for (; i < open.length; ++i) {
+        if (here[i] != name[i]) return false;
+    }
+    const unsigned char after = here[open.length];
+    return after < 0x80 && !(kXmlByteClass[after] & xml_byte::kName);
 }
 
 XmlEvent XmlPullParser::end_element() {

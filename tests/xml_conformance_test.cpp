@@ -1,13 +1,17 @@
-// The xmltest cases of the XML conformance suite, read from its catalogue:
-// every not-wf case must be refused; every valid (and invalid, which is still
-// well-formed) case must be accepted, the body alone where the case carries a
-// document type declaration, which this parser refuses by design.
+// The xmltest cases of the XML conformance suite, read from its catalogue.
+// Every not-wf case must be refused. Every valid case, and every invalid one
+// (still well-formed), must be accepted; where it carries a document type
+// declaration, which this parser refuses by design, its body with the
+// declaration cut out must be accepted instead. Differences by design:
+// - a not-wf case with a DOCTYPE may be refused at the DOCTYPE itself;
+// - a body that uses an entity its DOCTYPE declares must be refused, and as
+//   an undeclared entity;
+// - a body whose DOCTYPE defaults attributes is still accepted: a default
+//   changes what the body says, not whether it is well-formed.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -40,8 +44,6 @@ TEST(XmlConformance, AgreesWithEveryXmltestCase) {
         }
         if (c.type != "valid" && c.type != "invalid") continue;
         const XmlTrace trace = xml_trace(c.body);
-        // A body that uses an entity its DOCTYPE declares cannot stand alone:
-        // the reference must then be refused as undeclared.
         const XmlFault expected = c.uses_declared_entity ? XmlFault::kUndeclaredEntity : XmlFault::kNone;
         ++tally[c.type + (c.uses_declared_entity ? ", body refused for its declared entity"
                                                  : c.has_doctype ? ", body accepted without DOCTYPE"
