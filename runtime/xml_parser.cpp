@@ -82,7 +82,9 @@ struct XmlParser {
 };
 
 namespace {
-XmlParser the_parser;  // the library serves one request at a time
+// The library serves one request at a time; constant-initialised, so loading
+// the library runs no constructor for it.
+constinit XmlParser the_parser;
 }
 
 std::int32_t rts_xml_begin() { return 0; }

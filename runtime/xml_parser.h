@@ -211,8 +211,8 @@ private:
     const char* text_ = nullptr;
     std::size_t text_length_ = 0;
     char reference_text_[4] = {};
-    NameRef attributes_[kXmlMaxAttributes];
-    NameRef open_elements_[kXmlMaxDepth];
+    NameRef attributes_[kXmlMaxAttributes] = {};
+    NameRef open_elements_[kXmlMaxDepth] = {};
 };
 
 // The parser's whole state behind a parse handle.
