@@ -6,9 +6,9 @@
 namespace ostrakon::request {
 namespace {
 
-bool event_is(const Storage& s, std::string_view name) { return rts_field_equals(s.event_name, name); }
+bool event_is(const Storage& s, PaddedName<30> name) { return rts_field_equals(s.event_name, name); }
 
-bool element_is(const Storage& s, std::string_view name) { return rts_field_equals(s.current_element, name); }
+bool element_is(const Storage& s, PaddedName<256> name) { return rts_field_equals(s.current_element, name); }
 
 std::int32_t operand_value(Storage& s) {
     rts_numval(s.event_text.address, static_cast<std::uint32_t>(s.event_text.length), s.numval_result);

@@ -1,4 +1,4 @@
-// Character moves and fixed-width comparisons.
+// Character moves.
 #include <algorithm>
 
 #include "runtime/runtime.h"
@@ -12,11 +12,5 @@ void rts_move(const char* source, std::size_t source_length, char* destination,
     std::fill(destination + copied, destination + width, ' ');
 }
 
-bool rts_field_equals(std::span<const char> field, std::string_view name) {
-    if (name.size() > field.size()) return false;
-    if (!std::equal(name.begin(), name.end(), field.begin())) return false;
-    return std::all_of(field.begin() + static_cast<std::ptrdiff_t>(name.size()), field.end(),
-                       [](char c) { return c == ' '; });
-}
 
 }  // namespace ostrakon

@@ -145,13 +145,16 @@ TEST(Characters, MoveCutsAndFillsWithSpaces) {
 }
 
 TEST(Characters, FieldEqualsPadsTheName) {
-    const char field[] = {'A', 'B', ' ', ' '};
+    const std::array<char, 4> field = {'A', 'B', ' ', ' '};
     EXPECT_TRUE(rts_field_equals(field, "AB"));
     EXPECT_TRUE(rts_field_equals(field, "AB  "));
     EXPECT_FALSE(rts_field_equals(field, "A"));
     EXPECT_FALSE(rts_field_equals(field, "ab"));
-    EXPECT_FALSE(rts_field_equals(field, "AB   "));
     EXPECT_FALSE(rts_field_equals(field, "ABC"));
+    EXPECT_FALSE(rts_field_equals(field, ""));
+    const std::array<char, 4> full = {'A', 'B', 'C', 'D'};
+    EXPECT_TRUE(rts_field_equals(full, "ABCD"));
+    EXPECT_FALSE(rts_field_equals(full, "ABC"));
 }
 
 TEST(Characters, DigitTest) {
