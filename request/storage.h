@@ -39,6 +39,8 @@ struct Storage {
     Text event_text;
     Text national_event_text;
     std::array<char, 256> current_element = spaces<256>();
+    // Set once a character event of the open element has been acted on.
+    bool content_seen = false;
     NumvalArea numval_result{};
 
     XmlParseHandle parse_handle = nullptr;

@@ -123,6 +123,14 @@ inline std::vector<RequestCase> request_sequence() {
          response("20", "<hex.RI-OPERATION>0A</hex.RI-OPERATION>", "22", "0")},
         {"a non-ASCII operation keeps its first byte", request(element("RI-OPERATION", "\xC3\xA9")),
          response("20", '\xC3', "22", "0")},
+        {"line ends written as CR LF read as those written as LF",
+         "<RECKONER-INTERFACE>\r\n  <RI-OPERAND-1>\r\n    5\r\n  </RI-OPERAND-1>\r\n  <RI-OPERAND-2>6\r\n"
+         "</RI-OPERAND-2>\r\n  <RI-OPERATION>*\r\n</RI-OPERATION>\r\n</RECKONER-INTERFACE>\r\n",
+         response("5", '*', "6", "30")},
+        {"and so do lone CRs", "<R><RI-OPERAND-1>7\r</RI-OPERAND-1><RI-OPERATION>-\r\r</RI-OPERATION></R>",
+         response("7", '-', "6", "1")},
+        {"white space alone still sets an element without other content",
+         request(element("RI-OPERATION", "\r\n")), response("7", "<hex.RI-OPERATION>0A</hex.RI-OPERATION>", "6", "0")},
     };
 }
 
