@@ -11,7 +11,11 @@ namespace {
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path +
+                                 ": the W3C xmltest cases belong in tests/data/xmltest of the repository"
+                                 " (tests/data/README.md says where they come from)");
+    }
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
