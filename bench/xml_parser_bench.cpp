@@ -10,7 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/xml_parser.h"
+#include "runtime/xml_events.h"
+#include "xml/xml_parser.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench/counting_allocator.h"
-#include "runtime/runtime.h"
+#include "runtime/linkage.h"
 #include "xmlwriter/xmlchk.h"
 
 namespace {

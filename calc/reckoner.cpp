@@ -1,4 +1,5 @@
 #include "calc/reckoner.h"
+#include "runtime/characters.h"
 
 namespace ostrakon {
 namespace {

@@ -9,7 +9,9 @@
 #include <span>
 #include <string_view>
 
-#include "runtime/runtime.h"
+#include "ostrakon/ostrakon.h"
+#include "runtime/byte_order.h"
+#include "runtime/linkage.h"
 
 namespace ostrakon {
 
@@ -18,13 +20,14 @@ struct RecordField {
     std::size_t width;
 };
 
-inline constexpr RecordField kOperand1{0, 4};
-inline constexpr RecordField kOperand2{4, 4};
-inline constexpr RecordField kOperation{8, 1};
-inline constexpr RecordField kResult{9, 8};
-inline constexpr RecordField kResultMessage{17, 128};
-inline constexpr std::size_t kRecordSize = 145;
+inline constexpr RecordField kOperand1{OSTRAKON_RI_OPERAND_1, 4};
+inline constexpr RecordField kOperand2{OSTRAKON_RI_OPERAND_2, 4};
+inline constexpr RecordField kOperation{OSTRAKON_RI_OPERATION, 1};
+inline constexpr RecordField kResult{OSTRAKON_RI_RESULT, 8};
+inline constexpr RecordField kResultMessage{OSTRAKON_RI_RESULT_MESSAGE, OSTRAKON_RI_RESULT_MESSAGE_WIDTH};
+inline constexpr std::size_t kRecordSize = OSTRAKON_RECORD_SIZE;
 
+static_assert(kOperand1.offset == 0);
 static_assert(kOperand2.offset == kOperand1.offset + kOperand1.width);
 static_assert(kOperation.offset == kOperand2.offset + kOperand2.width);
 static_assert(kResult.offset == kOperation.offset + kOperation.width);
@@ -53,8 +56,8 @@ inline char* ri_result_message_bytes(RecordView r) {
     return reinterpret_cast<char*>(&r[kResultMessage.offset]);
 }
 
-inline constexpr std::int32_t kReckonerCompleted = 2;
-inline constexpr std::int32_t kReckonerOverflow = 16;
+inline constexpr std::int32_t kReckonerCompleted = OSTRAKON_COMPLETED;
+inline constexpr std::int32_t kReckonerOverflow = OSTRAKON_OVERFLOW;
 
 // The calculator on a record in the caller's storage: adds, subtracts or
 // multiplies, writes the result and the outcome message, and returns
@@ -66,7 +69,3 @@ std::int32_t reckon(RecordView record);
 std::int32_t reckoner_module(Args args);
 
 }  // namespace ostrakon
-
-// The exported entry: the caller passes a whole 145-byte record. The C
-// calling convention (__cdecl on 32-bit Windows).
-extern "C" OSTRAKON_EXPORT std::int32_t RECKONER(std::uint8_t* record);

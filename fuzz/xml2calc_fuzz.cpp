@@ -12,7 +12,7 @@
 
 #include "native/native.h"
 #include "request/xml2calc.h"
-#include "runtime/xml_parser.h"
+#include "xml/xml_parser.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/runtime.h"
+#include "runtime/byte_order.h"
+#include "runtime/linkage.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "native/native.h"
 #include "request/xml2calc.h"
-#include "runtime/runtime.h"
+#include "runtime/linkage.h"
 
 #ifndef OSTRAKON_JNI_FUNCTION
 #error "OSTRAKON_JNI_FUNCTION names the exported JNI symbol; the build sets it"

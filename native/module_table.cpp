@@ -1,7 +1,7 @@
 // Every module entry of the library, by the name callers look it up with.
 #include "calc/reckoner.h"
 #include "request/xml2calc.h"
-#include "runtime/runtime.h"
+#include "runtime/linkage.h"
 #include "xmlwriter/xmlchk.h"
 
 namespace ostrakon {

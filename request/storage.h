@@ -6,8 +6,10 @@
 #include <cstdint>
 
 #include "calc/reckoner.h"
-#include "runtime/runtime.h"
-#include "runtime/xml_parser.h"
+#include "runtime/linkage.h"
+#include "runtime/characters.h"
+#include "runtime/numbers.h"
+#include "runtime/xml_events.h"
 
 namespace ostrakon::request {
 

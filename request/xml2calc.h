@@ -6,24 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/runtime.h"
+#include "ostrakon/ostrakon.h"
+#include "runtime/linkage.h"
 
 namespace ostrakon {
 
 // The exchange buffer that carries the request in and the response out.
-inline constexpr std::size_t kExchangeBufferSize = 32767;
+inline constexpr std::size_t kExchangeBufferSize = OSTRAKON_EXCHANGE_BUFFER_SIZE;
 
 // The module entry for the linkage: the length word (4 bytes) and the buffer
 // (kExchangeBufferSize bytes); shorter arguments are refused untouched.
 std::int32_t xml2calc_module(Args args);
 
 }  // namespace ostrakon
-
-// The exported entry, C calling convention (__cdecl on 32-bit Windows).
-// length_word holds the request's byte count on entry and the response's on
-// return; buffer is the kExchangeBufferSize-byte exchange buffer. A length
-// outside 0 to kExchangeBufferSize is answered as a rejected request, so the
-// parser never reads past the buffer and never sees a cut document. Returns
-// the calculator's return code (2, or 16 after an overflow). Calls from
-// several threads are serialised.
-extern "C" OSTRAKON_EXPORT std::int32_t XML2CALC(std::int32_t* length_word, char* buffer);

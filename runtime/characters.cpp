@@ -1,7 +1,7 @@
 // Character moves.
 #include <algorithm>
 
-#include "runtime/runtime.h"
+#include "runtime/characters.h"
 
 namespace ostrakon {
 

@@ -1,5 +1,5 @@
 // Module linkage: argument information and name lookup in the module table.
-#include "runtime/runtime.h"
+#include "runtime/linkage.h"
 
 namespace ostrakon {
 namespace {

@@ -1,5 +1,7 @@
 // Moves of national characters and the test of a run for spaces.
-#include "runtime/runtime.h"
+#include <cstring>
+
+#include "runtime/unicode.h"
 
 namespace ostrakon {
 namespace {

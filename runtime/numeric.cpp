@@ -1,7 +1,9 @@
 // Number conversion from text and numeric editing into sign-and-digits fields.
 #include <limits>
 
-#include "runtime/runtime.h"
+#include "runtime/byte_order.h"
+#include "runtime/numbers.h"
+#include "runtime/characters.h"
 
 namespace ostrakon {
 namespace {

@@ -1,6 +1,7 @@
 // UTF-8 judgement and conversion: the multi-byte character service and the
 // single-byte to national conversion read bytes by the same rules.
-#include "runtime/runtime.h"
+#include "runtime/byte_order.h"
+#include "runtime/unicode.h"
 
 namespace ostrakon {
 namespace {

@@ -3,7 +3,10 @@
 #include <climits>
 #include <string>
 
-#include "runtime/runtime.h"
+#include "runtime/byte_order.h"
+#include "runtime/linkage.h"
+#include "runtime/numbers.h"
+#include "runtime/characters.h"
 
 namespace ostrakon {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/runtime.h"
+#include "runtime/unicode.h"
 
 namespace ostrakon {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/xml_parser.h"
+#include "xml/xml_parser.h"
 #include "tests/xml_conformance_cases.h"
 #include "tests/xml_trace.h"
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/xml_parser.h"
+#include "runtime/xml_events.h"
+#include "xml/xml_parser.h"
 #include "tests/xml_trace.h"
 
 namespace ostrakon {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "runtime/xml_chars.h"
-#include "runtime/xml_parser.h"
+#include "xml/xml_chars.h"
+#include "xml/xml_parser.h"
 
 namespace ostrakon {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/xml_parser.h"
+#include "xml/xml_parser.h"
 
 namespace ostrakon {
 

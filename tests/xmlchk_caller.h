@@ -14,7 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/runtime.h"
+#include "runtime/byte_order.h"
+#include "runtime/linkage.h"
 
 namespace ostrakon::testing {
 

@@ -4,6 +4,7 @@
 
 #include "tests/xmlchk_caller.h"
 #include "xmlwriter/xmlchk.h"
+#include "runtime/unicode.h"
 
 namespace ostrakon {
 namespace {

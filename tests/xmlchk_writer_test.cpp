@@ -6,6 +6,8 @@
 
 #include "tests/xmlchk_caller.h"
 #include "xmlwriter/xmlchk.h"
+#include "runtime/numbers.h"
+#include "runtime/unicode.h"
 
 namespace ostrakon {
 namespace {

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
-#include "runtime/runtime.h"
+#include "runtime/linkage.h"
+#include "runtime/unicode.h"
 #include "xmlwriter/preparation.h"
 #include "xmlwriter/writer_state.h"
 #include "xmlwriter/xmlchk.h"

@@ -8,7 +8,9 @@
 #include <iterator>
 #include <string_view>
 
-#include "runtime/runtime.h"
+#include "runtime/linkage.h"
+#include "runtime/characters.h"
+#include "runtime/unicode.h"
 
 namespace ostrakon::xmlchk {
 

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "runtime/runtime.h"
+#include "runtime/linkage.h"
+#include "runtime/byte_order.h"
 
 namespace ostrakon::xmlchk {
 

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-#include "runtime/runtime.h"
+#include "ostrakon/ostrakon.h"
+#include "runtime/linkage.h"
 
 namespace ostrakon {
 
@@ -50,7 +51,3 @@ std::int32_t xmlchk_generate_module(Args args);
 std::int32_t xmlchk_generate_nat_module(Args args);
 
 }  // namespace ostrakon
-
-// The exported reset, for callers outside the module linkage. The C calling
-// convention (__cdecl on 32-bit Windows).
-extern "C" OSTRAKON_EXPORT std::int32_t XMLCHK_RESET(void);

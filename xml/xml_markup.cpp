@@ -1,7 +1,7 @@
 // The prolog and the epilog: the XML declaration, comments and processing
 // instructions, which are checked and give no event.
-#include "runtime/xml_chars.h"
-#include "runtime/xml_parser.h"
+#include "xml/xml_chars.h"
+#include "xml/xml_parser.h"
 
 namespace ostrakon {
 

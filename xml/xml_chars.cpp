@@ -2,8 +2,8 @@
 // UTF-8's surrogate pairs included) and the scanners built on them.
 #include <cstring>
 
-#include "runtime/xml_chars.h"
-#include "runtime/xml_parser.h"
+#include "xml/xml_chars.h"
+#include "xml/xml_parser.h"
 
 namespace ostrakon {
 

@@ -2,8 +2,8 @@
 // CDATA sections, with line ends read as LF.
 #include <string_view>
 
-#include "runtime/xml_chars.h"
-#include "runtime/xml_parser.h"
+#include "xml/xml_chars.h"
+#include "xml/xml_parser.h"
 
 namespace ostrakon {
 

@@ -4,8 +4,8 @@
 // offsets on a bounded stack.
 #include <cstring>
 
-#include "runtime/xml_chars.h"
-#include "runtime/xml_parser.h"
+#include "xml/xml_chars.h"
+#include "xml/xml_parser.h"
 
 namespace ostrakon {
 

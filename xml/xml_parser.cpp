@@ -1,0 +1,58 @@
+// The pull parser's dispatch and its fault handling.
+#include "xml/xml_parser.h"
+
+#include <cstddef>
+
+namespace ostrakon {
+
+void XmlPullParser::begin(const char* document, std::int32_t length) {
+    const bool valid = length >= 0 && (document != nullptr || length == 0);
+    doc_ = valid ? reinterpret_cast<const unsigned char*>(document) : nullptr;
+    length_ = valid ? static_cast<std::uint32_t>(length) : 0;
+    pos_ = 0;
+    depth_ = 0;
+    phase_ = Phase::kBegin;
+    fault_ = valid ? XmlFault::kNone : XmlFault::kInvalidArguments;
+    event_ = XmlEvent::kStartOfDocument;
+    text_ = nullptr;
+    text_length_ = 0;
+}
+
+XmlEvent XmlPullParser::next() {
+    switch (phase_) {
+        case Phase::kBegin:
+            return start_document();
+        case Phase::kProlog:
+            return next_in_prolog();
+        case Phase::kContent:
+            return next_in_content();
+        case Phase::kCdata:
+            return next_in_cdata();
+        case Phase::kEmptyElementEnd:
+            return end_element();
+        case Phase::kEpilog:
+            return next_in_epilog();
+        case Phase::kFinished:
+            break;
+    }
+    return event_;
+}
+
+bool XmlPullParser::fail(XmlFault fault, std::uint32_t at) {
+    fault_ = fault;
+    pos_ = at;
+    phase_ = Phase::kFinished;
+    deliver(XmlEvent::kException, nullptr, 0);
+    return false;
+}
+
+XmlEvent XmlPullParser::exception(XmlFault fault, std::uint32_t at) {
+    fail(fault, at);
+    return XmlEvent::kException;
+}
+
+std::uint32_t XmlPullParser::offset_of(std::string_view text) const {
+    return static_cast<std::uint32_t>(reinterpret_cast<const unsigned char*>(text.data()) - doc_);
+}
+
+}  // namespace ostrakon
