@@ -3,7 +3,8 @@ package ostrakon;
 import java.awt.BorderLayout;
 import java.awt.Color;
 import java.awt.Font;
-import java.awt.GridLayout;
+import java.awt.GridBagConstraints;
+import java.awt.GridBagLayout;
 import javax.swing.BorderFactory;
 import javax.swing.JLabel;
 import javax.swing.JPanel;
@@ -18,6 +19,8 @@ import javax.swing.UIManager;
 final class AnswerView extends JPanel {
     private static final long serialVersionUID = 1L;
     static final String PROMPT = "Type two numbers and press Enter";
+    /** A result has at most 18 digits and a sign. */
+    private static final String WIDEST_RESULT = "-888888888888888888";
 
     private final SteadyLabel expression = new SteadyLabel("expression");
     private final SteadyLabel result = new SteadyLabel("result");
@@ -29,18 +32,26 @@ final class AnswerView extends JPanel {
         expression.setFont(base.deriveFont(Font.PLAIN, base.getSize2D() * 1.25f));
         expression.setForeground(Color.GRAY);
         result.setFont(base.deriveFont(Font.BOLD, base.getSize2D() * 3f));
+        result.setWidest(WIDEST_RESULT);
         message.setFont(base.deriveFont(Font.PLAIN, base.getSize2D() * 1.1f));
         message.setIconTextGap(6);
         for (JLabel label : new JLabel[] {expression, result}) {
             label.setHorizontalAlignment(SwingConstants.RIGHT);
         }
-        JPanel display = new JPanel(new GridLayout(0, 1, 0, 2));
+        JPanel display = new JPanel(new GridBagLayout());
         display.setBackground(UIManager.getColor("TextField.background"));
         display.setBorder(BorderFactory.createCompoundBorder(
                 BorderFactory.createLineBorder(UIManager.getColor("Separator.foreground")),
-                BorderFactory.createEmptyBorder(8, 12, 8, 12)));
-        display.add(expression);
-        display.add(result);
+                BorderFactory.createEmptyBorder(8, 12, 4, 12)));
+        GridBagConstraints c = new GridBagConstraints();
+        c.gridx = 0;
+        c.fill = GridBagConstraints.HORIZONTAL;
+        c.weightx = 1;
+        c.weighty = 1;
+        c.anchor = GridBagConstraints.SOUTH;
+        display.add(expression, c);
+        c.weighty = 0;
+        display.add(result, c);
         add(display, BorderLayout.CENTER);
         add(message, BorderLayout.SOUTH);
         showPrompt();

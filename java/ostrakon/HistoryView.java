@@ -2,6 +2,7 @@ package ostrakon;
 
 import java.awt.BorderLayout;
 import java.awt.FlowLayout;
+import java.awt.Font;
 import java.awt.Toolkit;
 import java.awt.datatransfer.StringSelection;
 import javax.swing.BorderFactory;
@@ -30,7 +31,8 @@ final class HistoryView extends JPanel {
         list.setName("history");
         list.setSelectionMode(ListSelectionModel.MULTIPLE_INTERVAL_SELECTION);
         list.setVisibleRowCount(CAPACITY);
-        list.setPrototypeCellValue("-2147483648 * -2147483648 = 4611686018427387904");
+        list.setFont(list.getFont().deriveFont(Font.PLAIN));
+        list.setPrototypeCellValue("-2147483648 * -2147483648 = 0 (" + Calculation.OVERFLOW_MESSAGE + ")");
         JButton copy = new JButton("Copy");
         copy.setName("copyHistory");
         copy.setToolTipText("Copy the whole history to the clipboard");
