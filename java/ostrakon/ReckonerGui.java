@@ -32,13 +32,20 @@ public final class ReckonerGui {
                 useSystemLookAndFeel();
                 createWindow(model).setVisible(true);
             });
+        } catch (AWTError | HeadlessException e) {
+            exitWithoutWindow(e);
         } catch (InvocationTargetException e) {
             if (!(e.getCause() instanceof AWTError || e.getCause() instanceof HeadlessException)) {
                 throw new IllegalStateException(e.getCause());
             }
-            System.err.println("ostrakon --gui: cannot open a window: " + e.getCause().getMessage());
-            System.exit(1);
+            exitWithoutWindow(e.getCause());
         }
+    }
+
+    /** A display that is named but cannot be reached, or a JVM without its X11 part. */
+    private static void exitWithoutWindow(Throwable e) {
+        System.err.println("ostrakon --gui: cannot open a window: " + e.getMessage());
+        System.exit(1);
     }
 
     static boolean displayAvailable() {
