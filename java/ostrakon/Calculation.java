@@ -13,10 +13,29 @@ public final class Calculation {
     private final String typed2;
     private final String request;
     private final String response;
-    private final ResponseDocument answer;
+    private final Answer answer;
+
+    /** The fields of a response, read once. */
+    private static final class Answer {
+        final ResponseDocument document;
+        final int operand1;
+        final int operand2;
+        final String operation;
+        final long result;
+        final String message;
+
+        Answer(ResponseDocument document) {
+            this.document = document;
+            operand1 = Integer.parseInt(document.field("RI-OPERAND-1").trim());
+            operand2 = Integer.parseInt(document.field("RI-OPERAND-2").trim());
+            operation = document.field("RI-OPERATION");
+            result = Long.parseLong(document.field("RI-RESULT").trim());
+            message = document.field("RI-RESULT-MESSAGE");
+        }
+    }
 
     private Calculation(Status status, String typed1, String operation, String typed2, String request,
-            String response, ResponseDocument answer) {
+            String response, Answer answer) {
         this.status = status;
         this.typed1 = typed1;
         this.operation = operation;
@@ -35,22 +54,18 @@ public final class Calculation {
         return new Calculation(Status.REJECTED, typed1, operation, typed2, request, response, null);
     }
 
-    /** @throws IllegalArgumentException when the response lacks a field or a number in it is malformed */
+    /** @throws IllegalArgumentException when the response is malformed, lacks a field or holds a malformed number */
     static Calculation answered(String typed1, String operation, String typed2, String request, String response) {
-        ResponseDocument answer = ResponseDocument.parse(response);
-        Status status = OVERFLOW_MESSAGE.equals(answer.field("RI-RESULT-MESSAGE")) ? Status.OVERFLOW
-                : Status.COMPLETED;
-        Calculation calculation = new Calculation(status, typed1, operation, typed2, request, response, answer);
-        calculation.result();
-        calculation.operand1();
-        calculation.operand2();
-        return calculation;
+        Answer answer = new Answer(ResponseDocument.parse(response));
+        Status status = OVERFLOW_MESSAGE.equals(answer.message) ? Status.OVERFLOW : Status.COMPLETED;
+        return new Calculation(status, typed1, operation, typed2, request, response, answer);
     }
 
     public Status status() {
         return status;
     }
 
+    /** Whether the library answered with a result; the fields as read exist only then. */
     public boolean computed() {
         return answer != null;
     }
@@ -79,36 +94,36 @@ public final class Calculation {
 
     /** The response one field a line; the response itself when it is a rejection. */
     public String responseForReading() {
-        return answer != null ? answer.prettyPrinted() : response;
+        return answer != null ? answer.document.prettyPrinted() : response;
     }
 
     public long result() {
-        return Long.parseLong(answered().field("RI-RESULT").trim());
+        return answered().result;
     }
 
     public String message() {
-        return answered().field("RI-RESULT-MESSAGE");
+        return answered().message;
     }
 
     public int operand1() {
-        return Integer.parseInt(answered().field("RI-OPERAND-1").trim());
+        return answered().operand1;
     }
 
     public int operand2() {
-        return Integer.parseInt(answered().field("RI-OPERAND-2").trim());
+        return answered().operand2;
     }
 
     public String operationRead() {
-        return answered().field("RI-OPERATION");
+        return answered().operation;
     }
 
-    /** Why the first operand was read as another value; empty when it was read as typed. */
+    /** Why the first operand was read as another value, or that it is not a number; empty when read as typed. */
     public String hint1() {
-        return hint(typed1, computed() ? operand1() : 0);
+        return hint(typed1, answer == null ? 0 : answer.operand1);
     }
 
     public String hint2() {
-        return hint(typed2, computed() ? operand2() : 0);
+        return hint(typed2, answer == null ? 0 : answer.operand2);
     }
 
     /** The calculation on one line, for the history. */
@@ -119,9 +134,9 @@ public final class Calculation {
             case OVERFLOW:
                 return expression() + " = " + result() + " (" + message() + ")";
             case REJECTED:
-                return shorten(typed1) + " " + operation + " " + shorten(typed2) + ": rejected by the library";
+                return typedExpression() + ": rejected by the library";
             default:
-                return shorten(typed1) + " " + operation + " " + shorten(typed2) + ": " + OperandText.NOT_A_NUMBER;
+                return typedExpression() + ": " + OperandText.NOT_A_NUMBER;
         }
     }
 
@@ -130,22 +145,30 @@ public final class Calculation {
         return operand1() + " " + operationRead() + " " + operand2();
     }
 
+    /** Before an answer, all there is to say about an operand is whether it is a number. */
     private String hint(String typed, int read) {
-        if (!OperandText.isNumber(typed)) {
-            return OperandText.NOT_A_NUMBER;
+        if (answer == null) {
+            return OperandText.isNumber(typed) ? "" : OperandText.NOT_A_NUMBER;
         }
-        return computed() ? OperandText.hint(typed, read) : "";
+        return OperandText.hint(typed, read);
     }
 
-    private ResponseDocument answered() {
+    private Answer answered() {
         if (answer == null) {
             throw new IllegalStateException("no answer: the calculation is " + status);
         }
         return answer;
     }
 
+    private String typedExpression() {
+        return shorten(typed1) + " " + operation + " " + shorten(typed2);
+    }
+
     private static String shorten(String typed) {
         String text = typed.trim();
-        return text.length() <= SUMMARY_OPERAND_LENGTH ? text : text.substring(0, SUMMARY_OPERAND_LENGTH - 1) + "\u2026";
+        if (text.length() <= SUMMARY_OPERAND_LENGTH) {
+            return text;
+        }
+        return text.substring(0, SUMMARY_OPERAND_LENGTH - 1) + "\u2026";
     }
 }

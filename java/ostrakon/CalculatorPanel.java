@@ -119,7 +119,8 @@ final class CalculatorPanel extends JPanel {
                 try {
                     show(get());
                 } catch (ExecutionException e) {
-                    answer.showError("No answer", "The library's answer could not be read: " + e.getCause().getMessage());
+                    answer.showError("No answer",
+                            "The library's answer could not be read: " + e.getCause().getMessage());
                 } catch (InterruptedException e) {
                     Thread.currentThread().interrupt();
                 }

@@ -19,6 +19,7 @@ final class DocumentsView extends JPanel {
     private static final long serialVersionUID = 1L;
     private static final String FOLDED = "\u25b8 Request and response documents";
     private static final String UNFOLDED = "\u25be Request and response documents";
+    private static final String NOT_SENT = "(not sent: an operand is not a number)";
 
     private final JToggleButton toggle = new JToggleButton(FOLDED);
     private final JTextArea request = documentArea("request", 3, true);
@@ -52,7 +53,7 @@ final class DocumentsView extends JPanel {
     }
 
     void show(Calculation calculation) {
-        request.setText(calculation.request() == null ? "(not sent: an operand is not a number)" : calculation.request());
+        request.setText(calculation.request() == null ? NOT_SENT : calculation.request());
         response.setText(calculation.response() == null ? "" : calculation.responseForReading());
         request.setCaretPosition(0);
         response.setCaretPosition(0);

@@ -3,6 +3,7 @@ package ostrakon;
 import static org.junit.jupiter.api.Assertions.assertAll;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 
 import java.util.ArrayList;
 import java.util.List;
@@ -13,6 +14,7 @@ import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
+import org.junit.jupiter.params.provider.ValueSource;
 
 /** The desktop calculator's logic through the real library. */
 class CalculatorModelTest {
@@ -73,6 +75,20 @@ class CalculatorModelTest {
                 () -> assertEquals("<RECKONER-INTERFACE>", calculation.response()),
                 () -> assertEquals("<RECKONER-INTERFACE>", calculation.responseForReading()),
                 () -> assertEquals("12 + 30: rejected by the library", calculation.summary()));
+    }
+
+    /** The window shows these as a failure rather than as a result. */
+    @ParameterizedTest
+    @ValueSource(strings = {
+        "12 + 30",
+        "<RECKONER-INTERFACE/>",
+        "<RECKONER-INTERFACE><RI-OPERAND-1>12</RI-OPERAND-1><RI-OPERAND-2>30</RI-OPERAND-2>"
+                + "<RI-OPERATION>+</RI-OPERATION><RI-RESULT>forty-two</RI-RESULT>"
+                + "<RI-RESULT-MESSAGE>Completed successfully</RI-RESULT-MESSAGE></RECKONER-INTERFACE>",
+    })
+    void anUnreadableAnswerIsAnError(String answer) {
+        CalculatorModel unreadable = new CalculatorModel(request -> answer);
+        assertThrows(IllegalArgumentException.class, () -> unreadable.calculate("12", "+", "30"));
     }
 
     @Test
