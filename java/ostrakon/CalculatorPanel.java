@@ -1,0 +1,157 @@
+package ostrakon;
+
+import java.awt.BorderLayout;
+import java.awt.Color;
+import java.awt.Font;
+import java.awt.GridBagConstraints;
+import java.awt.GridBagLayout;
+import java.awt.Insets;
+import java.util.concurrent.ExecutionException;
+import javax.swing.BorderFactory;
+import javax.swing.JButton;
+import javax.swing.JComboBox;
+import javax.swing.JComponent;
+import javax.swing.JLabel;
+import javax.swing.JPanel;
+import javax.swing.JTextField;
+import javax.swing.SwingWorker;
+import javax.swing.UIManager;
+
+/**
+ * The desktop calculator's window content. Each calculation runs on a
+ * worker thread; when it has been shown, the panel fires the property
+ * {@value #CALCULATION_PROPERTY} with it.
+ */
+final class CalculatorPanel extends JPanel {
+    private static final long serialVersionUID = 1L;
+    static final String CALCULATION_PROPERTY = "calculation";
+    private static final Color HINT_WARNING = StatusIcon.WARNING;
+
+    private final transient CalculatorModel model;
+    private final JTextField operand1 = operandField("operand1");
+    private final JComboBox<String> operation = new JComboBox<>(new String[] {"+", "-", "*"});
+    private final JTextField operand2 = operandField("operand2");
+    private final SteadyLabel hint1 = hintLabel("operand1Hint");
+    private final SteadyLabel hint2 = hintLabel("operand2Hint");
+    private final JButton compute = new JButton("Compute");
+    private final AnswerView answer = new AnswerView();
+    private final DocumentsView documents = new DocumentsView();
+    private final HistoryView history = new HistoryView();
+
+    CalculatorPanel(CalculatorModel model) {
+        super(new BorderLayout(16, 12));
+        this.model = model;
+        operation.setName("operation");
+        compute.setName("compute");
+        compute.addActionListener(e -> compute());
+        setBorder(BorderFactory.createEmptyBorder(14, 14, 14, 14));
+        JPanel calculator = new JPanel(new BorderLayout(0, 14));
+        calculator.add(form(), BorderLayout.NORTH);
+        calculator.add(answer, BorderLayout.CENTER);
+        add(calculator, BorderLayout.CENTER);
+        add(history, BorderLayout.EAST);
+        add(documents, BorderLayout.SOUTH);
+    }
+
+    /** The button that Enter presses, wherever the focus is. */
+    JButton computeButton() {
+        return compute;
+    }
+
+    JTextField firstOperand() {
+        return operand1;
+    }
+
+    DocumentsView documents() {
+        return documents;
+    }
+
+    private JPanel form() {
+        JPanel form = new JPanel(new GridBagLayout());
+        addRow(form, 0, "First operand", operand1, hint1);
+        addRow(form, 2, "Operation", operation, null);
+        addRow(form, 4, "Second operand", operand2, hint2);
+        GridBagConstraints c = new GridBagConstraints();
+        c.gridx = 1;
+        c.gridy = 6;
+        c.anchor = GridBagConstraints.EAST;
+        c.insets = new Insets(6, 0, 0, 0);
+        form.add(compute, c);
+        return form;
+    }
+
+    private static void addRow(JPanel form, int row, String title, JComponent input, JComponent hint) {
+        JLabel label = new JLabel(title);
+        label.setLabelFor(input);
+        GridBagConstraints c = new GridBagConstraints();
+        c.gridy = row;
+        c.anchor = GridBagConstraints.WEST;
+        c.insets = new Insets(4, 0, 0, 12);
+        form.add(label, c);
+        c.gridx = 1;
+        c.weightx = 1;
+        c.insets = new Insets(4, 0, 0, 0);
+        c.fill = input instanceof JTextField ? GridBagConstraints.HORIZONTAL : GridBagConstraints.NONE;
+        form.add(input, c);
+        if (hint != null) {
+            c.gridy = row + 1;
+            c.fill = GridBagConstraints.HORIZONTAL;
+            c.insets = new Insets(1, 2, 0, 0);
+            form.add(hint, c);
+        }
+    }
+
+    private void compute() {
+        final String typed1 = operand1.getText();
+        final String typed2 = operand2.getText();
+        final String operationText = (String) operation.getSelectedItem();
+        compute.setEnabled(false);
+        answer.showComputing();
+        new SwingWorker<Calculation, Void>() {
+            @Override
+            protected Calculation doInBackground() {
+                return model.calculate(typed1, operationText, typed2);
+            }
+
+            @Override
+            protected void done() {
+                compute.setEnabled(true);
+                try {
+                    show(get());
+                } catch (ExecutionException e) {
+                    answer.showError("No answer",
+                            "The library's answer could not be read: " + e.getCause().getMessage());
+                } catch (InterruptedException e) {
+                    Thread.currentThread().interrupt();
+                }
+            }
+        }.execute();
+    }
+
+    private void show(Calculation calculation) {
+        answer.show(calculation);
+        showHint(hint1, calculation.hint1());
+        showHint(hint2, calculation.hint2());
+        documents.show(calculation);
+        history.add(calculation);
+        firePropertyChange(CALCULATION_PROPERTY, null, calculation);
+    }
+
+    private static void showHint(JLabel label, String hint) {
+        label.setText(hint);
+        label.setForeground(OperandText.NOT_A_NUMBER.equals(hint) ? StatusIcon.ERROR : HINT_WARNING);
+    }
+
+    private static JTextField operandField(String name) {
+        JTextField field = new JTextField(18);
+        field.setName(name);
+        return field;
+    }
+
+    private static SteadyLabel hintLabel(String name) {
+        SteadyLabel label = new SteadyLabel(name);
+        Font base = UIManager.getFont("Label.font");
+        label.setFont(base.deriveFont(Font.PLAIN, base.getSize2D() * 0.92f));
+        return label;
+    }
+}
