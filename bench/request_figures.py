@@ -68,8 +68,9 @@ def figure(ns):
 
 def table(path):
     context, rows = medians(path)
+    load = ", ".join(f"{x:.2f}" for x in context.get("load_avg", []))
     print(f"Medians of {rows[next(iter(rows))].get('repetitions', 1)} interleaved repetitions, "
-          f"{context['date']}.\n")
+          f"{context['date']}, load average {load} at the start.\n")
     print("| Request | Row | Median ns per request | Row's time / XML2CALC's | Goal | Met | "
           "Allocations per request | MB/s |")
     print("|---|---|---:|---:|---:|---|---:|---:|")
