@@ -24,7 +24,7 @@ set style histogram clustered gap 1
 set style fill solid 0.85 border -1
 set boxwidth 0.9
 set grid ytics
-set key top left
+set key top right
 set bmargin 4
 set xtics noenhanced nomirror
 set ylabel "median time per request (ns)"
@@ -34,7 +34,12 @@ two_lines(s) = strstrt(s, "|") ? s[1:strstrt(s, "|") - 1] . "\n" . s[strstrt(s, 
 set output "$docs/request_path_example.png"
 set title "One request through each row: the 133-byte example and the mix"
 set logscale y
-set yrange [10:*]
+stats "$work/example.tsv" using 2 nooutput prefix "example"
+stats "$work/example.tsv" using 3 nooutput prefix "mix"
+lowest = example_min < mix_min ? example_min : mix_min
+highest = example_max > mix_max ? example_max : mix_max
+# Room above the tallest bar for its label and below the shortest.
+set yrange [lowest / 3 : highest * 3]
 plot "$work/example.tsv" using 2:xtic(two_lines(strcol(1))) title "example" lc rgb "#3a6ea5", \
      "" using 3 title "mix" lc rgb "#e0a030", \
      "" using (\$0 - 1/6.):2:(sprintf("%.0f", \$2)) with labels offset 0,0.8 notitle, \
