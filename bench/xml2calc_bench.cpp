@@ -54,7 +54,7 @@ template <bool (*parse)(std::string_view)>
 void parse_alone(benchmark::State& state, std::string_view document) {
     const std::size_t before = allocation_count();
     for (auto _ : state) benchmark::DoNotOptimize(parse(document));
-    report(state, before, static_cast<std::int64_t>(state.iterations() * document.size()));
+    report(state, before, state.iterations() * static_cast<std::int64_t>(document.size()));
 }
 
 // The same kind of lock XML2CALC takes, taken and released with no contention.
