@@ -3,10 +3,10 @@
 # build-rel/, the benchmark with interleaved repetitions into
 # build-rel/xml2calc_bench.json, the plots in docs/ and the Markdown table of
 # docs/performance.md on standard output.
-#   bench/run.sh [REPETITIONS]     (default 40)
+#   bench/run.sh [REPETITIONS]     (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-repetitions=${1:-40}
+repetitions=${1:-60}
 build=build-rel
 json=$build/xml2calc_bench.json
 
