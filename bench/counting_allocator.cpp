@@ -14,6 +14,18 @@ namespace ostrakon::bench {
 
 std::size_t allocation_count() { return allocations; }
 
+void* counted_malloc(std::size_t size) {
+    ++allocations;
+    return std::malloc(size);
+}
+
+void* counted_realloc(void* p, std::size_t size) {
+    ++allocations;
+    return std::realloc(p, size);
+}
+
+void counted_free(void* p) { std::free(p); }
+
 }  // namespace ostrakon::bench
 
 void* operator new(std::size_t size) {

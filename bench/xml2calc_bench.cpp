@@ -1,41 +1,108 @@
-// A whole request through XML2CALC, and what its process-wide lock costs a
-// caller that never meets another thread.
+// A whole request through XML2CALC, beside the same job done with expat and
+// with libxml2 and beside a hand scanner that is no parser; a markup-dense
+// request of 32 KB beside the two parsers' parse alone; and what XML2CALC's
+// process-wide lock costs a caller that never meets another thread. Every
+// global allocation is counted, and "allocs" is the number made per request
+// inside the measured loop. Before measuring, the program checks that each
+// row gives XML2CALC's answers, and stops if one does not.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <string_view>
+#include <span>
+#include <string>
 
-#include "request/xml2calc.h"
+#include "bench/comparison_rows.h"
+#include "bench/counting_allocator.h"
+#include "bench/request_documents.h"
+#include "bench/request_entry.h"
+#include "bench/same_answers.h"
 
 namespace {
 
-constexpr std::string_view kRequest =
-    "<RECKONER-INTERFACE><RI-OPERAND-1>12</RI-OPERAND-1><RI-OPERAND-2>30</RI-OPERAND-2>"
-    "<RI-OPERATION>+</RI-OPERATION></RECKONER-INTERFACE>";
+using namespace ostrakon::bench;
 
-void BM_Xml2calcRequest(benchmark::State& state) {
-    const auto buffer = std::make_unique<char[]>(ostrakon::kExchangeBufferSize);
-    for (auto _ : state) {
-        std::memcpy(buffer.get(), kRequest.data(), kRequest.size());
-        auto length = static_cast<std::int32_t>(kRequest.size());
-        benchmark::DoNotOptimize(XML2CALC(&length, buffer.get()));
-        benchmark::DoNotOptimize(length);
-    }
+void report(benchmark::State& state, std::size_t allocations_before, std::int64_t bytes) {
+    const auto made = static_cast<double>(allocation_count() - allocations_before);
+    state.counters["allocs"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
+    state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_Xml2calcRequest);
+
+// Sends the requests in turn, each copied into the exchange buffer first as
+// the native entry does.
+template <RequestEntry entry>
+void send(benchmark::State& state, std::span<const std::string_view> requests) {
+    const auto buffer = std::make_unique<char[]>(kExchangeBytes);
+    std::size_t next = 0;
+    std::int64_t bytes = 0;
+    const std::size_t before = allocation_count();
+    for (auto _ : state) {
+        const std::string_view request = requests[next];
+        next = next + 1 == requests.size() ? 0 : next + 1;
+        std::memcpy(buffer.get(), request.data(), request.size());
+        auto length = static_cast<std::int32_t>(request.size());
+        benchmark::DoNotOptimize(entry(&length, buffer.get()));
+        benchmark::DoNotOptimize(length);
+        benchmark::ClobberMemory();
+        bytes += static_cast<std::int64_t>(request.size());
+    }
+    report(state, before, bytes);
+}
+
+template <bool (*parse)(std::string_view)>
+void parse_alone(benchmark::State& state, std::string_view document) {
+    const std::size_t before = allocation_count();
+    for (auto _ : state) benchmark::DoNotOptimize(parse(document));
+    report(state, before, state.iterations() * static_cast<std::int64_t>(document.size()));
+}
 
 // The same kind of lock XML2CALC takes, taken and released with no contention.
-void BM_UncontendedLock(benchmark::State& state) {
+void uncontended_lock(benchmark::State& state) {
     std::mutex lock;
     for (auto _ : state) {
         const std::lock_guard guard(lock);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_UncontendedLock);
+
+template <RequestEntry entry>
+void register_request_row(const std::string& name, std::span<const std::string_view> requests) {
+    benchmark::RegisterBenchmark(name.c_str(), [requests](benchmark::State& s) { send<entry>(s, requests); });
+}
+
+template <bool (*parse)(std::string_view)>
+void register_parse_row(const std::string& name, std::string_view document) {
+    benchmark::RegisterBenchmark(name.c_str(), [document](benchmark::State& s) { parse_alone<parse>(s, document); });
+}
+
+void register_rows() {
+    static const std::string_view example[] = {example_request()};
+    static const std::string_view dense[] = {markup_dense_request()};
+    register_request_row<XML2CALC>("example/XML2CALC", example);
+    register_request_row<expat_request>("example/expat", example);
+    register_request_row<libxml2_request>("example/libxml2", example);
+    register_request_row<hand_scanner_request>("example/hand_scanner", example);
+    register_request_row<XML2CALC>("mix/XML2CALC", request_mix());
+    register_request_row<expat_request>("mix/expat", request_mix());
+    register_request_row<libxml2_request>("mix/libxml2", request_mix());
+    register_request_row<XML2CALC>("dense_32k/XML2CALC", dense);
+    register_request_row<expat_request>("dense_32k/expat", dense);
+    register_request_row<libxml2_request>("dense_32k/libxml2", dense);
+    register_parse_row<expat_parse>("dense_32k/expat_parse_alone", markup_dense_request());
+    register_parse_row<libxml2_parse>("dense_32k/libxml2_parse_alone", markup_dense_request());
+    benchmark::RegisterBenchmark("uncontended_lock", uncontended_lock);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    count_libxml2_allocations();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!rows_agree()) return 1;
+    register_rows();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
