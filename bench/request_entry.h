@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "request/xml2calc.h"
+#include "ostrakon/ostrakon.h"
 
 namespace ostrakon::bench {
 
 // The exchange buffer that carries the request in and the response out.
-inline constexpr std::size_t kExchangeBytes = 32767;
+inline constexpr std::size_t kExchangeBytes = OSTRAKON_EXCHANGE_BUFFER_SIZE;
 
 // XML2CALC's shape, which every row of the request benchmark shares: the
 // length word holds the request's byte count on entry and the response's on
