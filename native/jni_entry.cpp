@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
 
 #include "native/native.h"
 #include "request/xml2calc.h"
@@ -27,20 +26,20 @@ using ExchangeBuffer = std::unique_ptr<char[]>;
 
 ExchangeBuffer new_exchange_buffer() { return ExchangeBuffer(new (std::nothrow) char[kExchangeBufferSize + 1]()); }
 
-// Converts the request straight into the buffer and returns its length word,
-// or nothing when the JVM raised an exception. A request the buffer cannot
-// hold is neither converted nor measured in full: every character takes at
-// least one byte, so its character count alone tells an overlong one, and
-// only a request of at most kExchangeBufferSize characters (whose length
-// cannot overflow a jsize) has its bytes counted.
-std::optional<std::int32_t> load_request(JNIEnv* env, jstring request, char* buffer) {
+// Converts the request straight into the buffer and returns its length word.
+// A request the buffer cannot hold is neither converted nor measured in full:
+// every character takes at least one byte, so its character count alone
+// tells an overlong one, and only a request of at most kExchangeBufferSize
+// characters (whose byte count cannot overflow a jsize) has its bytes counted.
+std::int32_t load_request(JNIEnv* env, jstring request, char* buffer) {
     const jsize characters = env->GetStringLength(request);
     if (characters < 0 || static_cast<std::size_t>(characters) > kExchangeBufferSize) return kOverlongLengthWord;
     const jsize bytes = env->GetStringUTFLength(request);
     if (bytes < 0 || static_cast<std::size_t>(bytes) > kExchangeBufferSize) return kOverlongLengthWord;
-    // Writes the bytes and a terminator, which the spare byte holds.
+    // Writes the bytes and a terminator, which the spare byte holds. The
+    // region is the whole string, so the JVM has no index to refuse and
+    // raises no exception to check for.
     env->GetStringUTFRegion(request, 0, characters, buffer);
-    if (env->ExceptionCheck()) return std::nullopt;
     return bytes;
 }
 
@@ -81,9 +80,7 @@ jstring reckoner_xml_interface(JNIEnv* env, jstring request) {
     if (env == nullptr || request == nullptr) return nullptr;
     const ExchangeBuffer buffer = new_exchange_buffer();
     if (!buffer) return nullptr;
-    const std::optional<std::int32_t> loaded = load_request(env, request, buffer.get());
-    if (!loaded) return nullptr;
-    std::int32_t length_word = *loaded;
+    std::int32_t length_word = load_request(env, request, buffer.get());
     rts_init();
     XML2CALC(&length_word, buffer.get());
     const std::size_t length =

@@ -35,9 +35,7 @@ struct FakeString {
 };
 
 struct FakeJvm {
-    bool fail_region = false;
     bool fail_new = false;
-    bool exception_pending = false;
     int utf_length_calls = 0;
     int region_calls = 0;
     std::vector<std::string> faults;
@@ -59,17 +57,10 @@ jsize JNICALL get_utf_length(JNIEnv*, jstring s) {
 void JNICALL get_utf_region(JNIEnv*, jstring s, jsize start, jsize length, char* buffer) {
     ++jvm->region_calls;
     if (start != 0 || length != as_fake(s)->characters) jvm->faults.push_back("region is not the whole string");
-    if (jvm->fail_region) {
-        jvm->exception_pending = true;
-        return;
-    }
     std::memcpy(buffer, as_fake(s)->utf.c_str(), as_fake(s)->utf.size() + 1);
 }
 
-jboolean JNICALL exception_check(JNIEnv*) { return jvm->exception_pending ? JNI_TRUE : JNI_FALSE; }
-
 jstring JNICALL new_string(JNIEnv*, const char* utf) {
-    if (jvm->exception_pending) jvm->faults.push_back("a new string asked for with an exception pending");
     if (jvm->fail_new) return nullptr;
     jvm->made.push_back(std::make_unique<FakeString>(utf));
     return reinterpret_cast<jstring>(jvm->made.back().get());
@@ -82,7 +73,6 @@ protected:
         functions_.GetStringLength = get_length;
         functions_.GetStringUTFLength = get_utf_length;
         functions_.GetStringUTFRegion = get_utf_region;
-        functions_.ExceptionCheck = exception_check;
         functions_.NewStringUTF = new_string;
         env_.functions = &functions_;
     }
@@ -95,7 +85,6 @@ protected:
         const jstring result = OSTRAKON_JNI_FUNCTION(&env_, nullptr, reinterpret_cast<jstring>(&s));
         EXPECT_TRUE(fake_.faults.empty()) << fake_.faults.front();
         fake_.faults.clear();
-        fake_.exception_pending = false;
         if (result == nullptr) return std::nullopt;
         return as_fake(result)->utf;
     }
@@ -146,9 +135,6 @@ TEST_F(NativeEntry, ALoneByteInTheResponseBecomesTheReplacementCharacter) {
 TEST_F(NativeEntry, NullRequestAndJniFailuresGiveNull) {
     EXPECT_EQ(OSTRAKON_JNI_FUNCTION(&env_, nullptr, nullptr), nullptr);
     EXPECT_EQ(OSTRAKON_JNI_FUNCTION(nullptr, nullptr, nullptr), nullptr);
-    fake_.fail_region = true;
-    EXPECT_EQ(call(request("1", "+", "1")), std::nullopt);
-    fake_.fail_region = false;
     fake_.fail_new = true;
     EXPECT_EQ(call(request("1", "+", "1")), std::nullopt);
 }

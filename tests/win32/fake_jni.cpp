@@ -6,7 +6,6 @@ FakeJni::FakeJni() {
     table_.GetStringLength = get_string_length;
     table_.GetStringUTFLength = get_string_utf_length;
     table_.GetStringUTFRegion = get_string_utf_region;
-    table_.ExceptionCheck = exception_check;
     table_.NewStringUTF = new_string_utf;
     environment_.jni.functions = &table_;
     environment_.owner = this;
@@ -50,8 +49,6 @@ void JNICALL FakeJni::get_string_utf_region(JNIEnv* env, jstring string, jsize s
     std::memcpy(buffer, utf.data(), utf.size());
     buffer[utf.size()] = '\0';
 }
-
-jboolean JNICALL FakeJni::exception_check(JNIEnv*) { return JNI_FALSE; }
 
 jstring JNICALL FakeJni::new_string_utf(JNIEnv* env, const char* utf) {
     if (utf == nullptr) return nullptr;

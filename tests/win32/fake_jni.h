@@ -42,7 +42,6 @@ private:
     static jsize JNICALL get_string_length(JNIEnv* env, jstring string);
     static jsize JNICALL get_string_utf_length(JNIEnv* env, jstring string);
     static void JNICALL get_string_utf_region(JNIEnv* env, jstring string, jsize start, jsize length, char* buffer);
-    static jboolean JNICALL exception_check(JNIEnv* env);
     static jstring JNICALL new_string_utf(JNIEnv* env, const char* utf);
 
     JNINativeInterface_ table_{};
