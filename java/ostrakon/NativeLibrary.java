@@ -101,7 +101,7 @@ final class NativeLibrary {
      * readable and writable by its owner only, that is deleted when the JVM
      * exits. The file's name ends as the resource's does.
      */
-    static Path extract(InputStream in, String resource, Path directory) throws IOException {
+    private static Path extract(InputStream in, String resource, Path directory) throws IOException {
         try (InputStream source = in) {
             String name = resource.substring(resource.lastIndexOf('/') + 1);
             Path file = Files.createTempFile(directory, "ostrakon-", "-" + name, ownerOnly());
