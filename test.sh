@@ -11,8 +11,14 @@ ostrakon_require_packages cmake ninja-build g++ clang libclang-rt-14-dev \
 
 jobs=$(nproc)
 
-# The shipped configuration.
-cmake -S . -B build -G Ninja -DOSTRAKON_BENCH=ON
+# The 32-bit Windows DLL, cross-built with mingw-w64 and tested under wine;
+# it goes into the jar the shipped configuration makes.
+cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+cmake --build build-win32 -j "$jobs"
+ctest --test-dir build-win32 --output-on-failure -j "$jobs"
+
+# The shipped configuration: the Linux library, and ostrakon.jar with both.
+cmake -S . -B build -G Ninja -DOSTRAKON_BENCH=ON -DOSTRAKON_WIN32_DLL="$PWD/build-win32/native/ostrakon.dll"
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -22,8 +28,3 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYP
     -DOSTRAKON_SANITIZE=ON -DOSTRAKON_FUZZ=ON -DOSTRAKON_JAVA=OFF
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
-
-# The 32-bit Windows DLL, cross-built with mingw-w64 and tested under wine.
-cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
-cmake --build build-win32 -j "$jobs"
-ctest --test-dir build-win32 --output-on-failure -j "$jobs"

@@ -2,6 +2,7 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -17,51 +18,54 @@
 namespace ostrakon {
 namespace {
 
-// The host's characters of a string in modified UTF-8, released at the latest
-// when this goes out of scope.
-class UtfChars {
-public:
-    UtfChars(JNIEnv* env, jstring string)
-        : env_(env), string_(string), chars_(env->GetStringUTFChars(string, &is_copy_)) {}
-    ~UtfChars() { release(); }
-    UtfChars(const UtfChars&) = delete;
-    UtfChars& operator=(const UtfChars&) = delete;
-
-    const char* get() const { return chars_; }
-    void release() {
-        if (chars_ != nullptr) env_->ReleaseStringUTFChars(string_, chars_);
-        chars_ = nullptr;
-    }
-
-private:
-    JNIEnv* env_;
-    jstring string_;
-    jboolean is_copy_ = JNI_FALSE;
-    const char* chars_;
-};
+// The length word that tells XML2CALC to reject a request the buffer cannot hold.
+constexpr std::int32_t kOverlongLengthWord = static_cast<std::int32_t>(kExchangeBufferSize + 1);
 
 // The exchange buffer with one spare byte behind it for the terminator.
 using ExchangeBuffer = std::unique_ptr<char[]>;
 
 ExchangeBuffer new_exchange_buffer() { return ExchangeBuffer(new (std::nothrow) char[kExchangeBufferSize + 1]()); }
 
-// Copies the request into the buffer and returns the length word, or false
-// when the host's characters cannot be had. A request the buffer cannot hold
-// is not copied: its length word alone tells XML2CALC to reject it.
-bool load_request(JNIEnv* env, jstring request, char* buffer, std::int32_t& length_word) {
-    UtfChars chars(env, request);
-    if (chars.get() == nullptr) return false;
-    const std::size_t length = std::strlen(chars.get());
-    if (length <= kExchangeBufferSize) {
-        std::memcpy(buffer, chars.get(), length);
-        length_word = static_cast<std::int32_t>(length);
-    } else {
-        length_word = static_cast<std::int32_t>(kExchangeBufferSize + 1);
+// Converts the request straight into the buffer and returns its length word.
+// A request the buffer cannot hold is neither converted nor measured in full:
+// every character takes at least one byte, so its character count alone
+// tells an overlong one, and only a request of at most kExchangeBufferSize
+// characters (whose byte count cannot overflow a jsize) has its bytes counted.
+std::int32_t load_request(JNIEnv* env, jstring request, char* buffer) {
+    const jsize characters = env->GetStringLength(request);
+    if (characters < 0 || static_cast<std::size_t>(characters) > kExchangeBufferSize) return kOverlongLengthWord;
+    const jsize bytes = env->GetStringUTFLength(request);
+    if (bytes < 0 || static_cast<std::size_t>(bytes) > kExchangeBufferSize) return kOverlongLengthWord;
+    // Writes the bytes and a terminator, which the spare byte holds. The
+    // region is the whole string, so the JVM has no index to refuse and
+    // raises no exception to check for.
+    env->GetStringUTFRegion(request, 0, characters, buffer);
+    return bytes;
+}
+
+// True when every byte is 0x01-0x7F, so the text is valid modified UTF-8 as
+// it stands. Eight bytes at a time: a high bit, or a zero byte (found by the
+// borrow that subtracting one from it leaves in its high bit).
+bool plain_ascii_without_nul(const char* text, std::size_t length) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        if (((word | (word - kOnes)) & kHighs) != 0) return false;
+    }
+    for (; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == 0 || byte >= 0x80) return false;
     }
     return true;
 }
 
+// The response as a new string; bytes the JVM would misread as modified
+// UTF-8 become U+FFFD first. response[length] is a terminator.
 jstring new_response_string(JNIEnv* env, const char* response, std::size_t length) {
+    if (plain_ascii_without_nul(response, length)) return env->NewStringUTF(response);
     const std::string_view text(response, length);
     const std::size_t repaired_size = modified_utf8_repaired_size(text);
     if (repaired_size == length) return env->NewStringUTF(response);
@@ -76,8 +80,7 @@ jstring reckoner_xml_interface(JNIEnv* env, jstring request) {
     if (env == nullptr || request == nullptr) return nullptr;
     const ExchangeBuffer buffer = new_exchange_buffer();
     if (!buffer) return nullptr;
-    std::int32_t length_word = 0;
-    if (!load_request(env, request, buffer.get(), length_word)) return nullptr;
+    std::int32_t length_word = load_request(env, request, buffer.get());
     rts_init();
     XML2CALC(&length_word, buffer.get());
     const std::size_t length =

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "native/native.h"
@@ -22,16 +23,22 @@ using testing::rejected_response;
 using testing::request;
 using testing::response;
 
-// A Java string as the fake environment sees it: its modified UTF-8 bytes.
+// A Java string as the fake environment sees it: its modified UTF-8 bytes
+// and its length in UTF-16 code units (the count of bytes that start a
+// character, unless a test claims another).
 struct FakeString {
+    explicit FakeString(std::string text) : utf(std::move(text)) {
+        for (const char c : utf) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
     std::string utf;
+    jsize characters = 0;
 };
 
 struct FakeJvm {
-    bool fail_get = false;
     bool fail_new = false;
-    int outstanding = 0;
-    bool released_before_new = false;
+    int utf_length_calls = 0;
+    int region_calls = 0;
+    std::vector<std::string> faults;
     std::vector<std::unique_ptr<FakeString>> made;
 };
 
@@ -39,26 +46,23 @@ FakeJvm* jvm = nullptr;
 
 FakeString* as_fake(jstring s) { return reinterpret_cast<FakeString*>(s); }
 
-const char* JNICALL get_chars(JNIEnv*, jstring s, jboolean* is_copy) {
-    if (jvm->fail_get) return nullptr;
-    if (is_copy != nullptr) *is_copy = JNI_TRUE;
-    ++jvm->outstanding;
-    auto* copy = new char[as_fake(s)->utf.size() + 1];
-    std::memcpy(copy, as_fake(s)->utf.c_str(), as_fake(s)->utf.size() + 1);
-    return copy;
+jsize JNICALL get_length(JNIEnv*, jstring s) { return as_fake(s)->characters; }
+
+jsize JNICALL get_utf_length(JNIEnv*, jstring s) {
+    ++jvm->utf_length_calls;
+    return static_cast<jsize>(as_fake(s)->utf.size());
 }
 
-void JNICALL release_chars(JNIEnv*, jstring, const char* chars) {
-    --jvm->outstanding;
-    // Scribble over the host's copy: the entry must work on its own.
-    std::memset(const_cast<char*>(chars), 'X', std::strlen(chars));
-    delete[] chars;
+// As a JVM does: the bytes of the characters asked for, then a terminator.
+void JNICALL get_utf_region(JNIEnv*, jstring s, jsize start, jsize length, char* buffer) {
+    ++jvm->region_calls;
+    if (start != 0 || length != as_fake(s)->characters) jvm->faults.push_back("region is not the whole string");
+    std::memcpy(buffer, as_fake(s)->utf.c_str(), as_fake(s)->utf.size() + 1);
 }
 
 jstring JNICALL new_string(JNIEnv*, const char* utf) {
-    jvm->released_before_new = jvm->outstanding == 0;
     if (jvm->fail_new) return nullptr;
-    jvm->made.push_back(std::make_unique<FakeString>(FakeString{utf}));
+    jvm->made.push_back(std::make_unique<FakeString>(utf));
     return reinterpret_cast<jstring>(jvm->made.back().get());
 }
 
@@ -66,20 +70,22 @@ class NativeEntry : public ::testing::Test {
 protected:
     NativeEntry() {
         jvm = &fake_;
-        functions_.GetStringUTFChars = get_chars;
-        functions_.ReleaseStringUTFChars = release_chars;
+        functions_.GetStringLength = get_length;
+        functions_.GetStringUTFLength = get_utf_length;
+        functions_.GetStringUTFRegion = get_utf_region;
         functions_.NewStringUTF = new_string;
         env_.functions = &functions_;
     }
     ~NativeEntry() override { jvm = nullptr; }
 
     // The response, or nullopt for a null result.
-    std::optional<std::string> call(const std::string& text) {
-        FakeString s{text};
+    std::optional<std::string> call(const std::string& text) { return call(FakeString(text)); }
+
+    std::optional<std::string> call(FakeString s) {
         const jstring result = OSTRAKON_JNI_FUNCTION(&env_, nullptr, reinterpret_cast<jstring>(&s));
-        EXPECT_EQ(fake_.outstanding, 0) << "the host's characters were not released";
+        EXPECT_TRUE(fake_.faults.empty()) << fake_.faults.front();
+        fake_.faults.clear();
         if (result == nullptr) return std::nullopt;
-        EXPECT_TRUE(fake_.released_before_new);
         return as_fake(result)->utf;
     }
 
@@ -103,6 +109,24 @@ TEST_F(NativeEntry, ARejectedOrOverlongRequestGetsTheRootTagAlone) {
     EXPECT_EQ(call(request("5", "+", "5") + std::string(100000, ' ')), rejected_response());
 }
 
+// An overlong request is answered without converting it; one with more
+// characters than the buffer has bytes is not even measured, so a byte count
+// that overflows a jsize never comes into play.
+TEST_F(NativeEntry, AnOverlongRequestIsNeitherConvertedNorMeasuredBeyondNeed) {
+    std::string whole = request("3", "*", "4");
+    whole += std::string(kExchangeBufferSize - whole.size() - 1, ' ');
+    EXPECT_EQ(call(whole + "\xC3\xA9"), rejected_response());
+    EXPECT_EQ(fake_.region_calls, 0);
+    EXPECT_EQ(fake_.utf_length_calls, 1);
+    FakeString huge(request("1", "+", "1"));
+    huge.characters = kExchangeBufferSize + 1;
+    EXPECT_EQ(call(huge), rejected_response());
+    huge.characters = -1;
+    EXPECT_EQ(call(huge), rejected_response());
+    EXPECT_EQ(fake_.region_calls, 0);
+    EXPECT_EQ(fake_.utf_length_calls, 1);
+}
+
 TEST_F(NativeEntry, ALoneByteInTheResponseBecomesTheReplacementCharacter) {
     EXPECT_EQ(call(request("1", "\xC3\xA9", "2")),
               response("1", testing::element("RI-OPERATION", "\xEF\xBF\xBD"), "2", "0"));
@@ -111,9 +135,6 @@ TEST_F(NativeEntry, ALoneByteInTheResponseBecomesTheReplacementCharacter) {
 TEST_F(NativeEntry, NullRequestAndJniFailuresGiveNull) {
     EXPECT_EQ(OSTRAKON_JNI_FUNCTION(&env_, nullptr, nullptr), nullptr);
     EXPECT_EQ(OSTRAKON_JNI_FUNCTION(nullptr, nullptr, nullptr), nullptr);
-    fake_.fail_get = true;
-    EXPECT_EQ(call(request("1", "+", "1")), std::nullopt);
-    fake_.fail_get = false;
     fake_.fail_new = true;
     EXPECT_EQ(call(request("1", "+", "1")), std::nullopt);
 }

@@ -1,7 +1,7 @@
 package ostrakon;
 
 /** One calculation as the person asked for it and as the library answered it. */
-public final class Calculation {
+final class Calculation {
     public enum Status { COMPLETED, OVERFLOW, REJECTED, NOT_A_NUMBER }
 
     public static final String OVERFLOW_MESSAGE = "Numeric overflow occurred";

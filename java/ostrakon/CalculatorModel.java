@@ -7,7 +7,7 @@ import java.util.function.UnaryOperator;
  * calls the host and reads the answer. A request whose operand is not a
  * number is not sent, since the library would read it as 0.
  */
-public final class CalculatorModel {
+final class CalculatorModel {
     public static final String REJECTION = "<RECKONER-INTERFACE>";
 
     private final UnaryOperator<String> host;

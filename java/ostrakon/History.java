@@ -5,7 +5,7 @@ import java.util.LinkedList;
 import java.util.List;
 
 /** The last few calculations, newest first. */
-public final class History {
+final class History {
     private final int capacity;
     private final LinkedList<String> entries = new LinkedList<>();
 

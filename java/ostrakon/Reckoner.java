@@ -4,30 +4,41 @@ package ostrakon;
  * The host side of the native calculator: one XML request document in, one
  * XML response document out.
  *
- * <p>The library is loaded from the file named by the system property
- * {@value #LIBRARY_PROPERTY} (an absolute path) when it is set, and otherwise
- * by its name {@code ostrakon} from {@code java.library.path}. The library keeps
- * its state process-wide and serialises concurrent calls itself.
+ * <p>The first use of the class loads the native library, trying in turn:
+ * <ol>
+ *   <li>the file named by the system property {@value #LIBRARY_PROPERTY}
+ *       (an absolute path), when it is set;</li>
+ *   <li>the library inside the jar for this JVM's operating system and
+ *       architecture (Linux x86-64, 32-bit Windows), copied to a new file of
+ *       the temporary folder that only its owner can read and write;</li>
+ *   <li>{@code System.loadLibrary("ostrakon")}, from {@code java.library.path}.</li>
+ * </ol>
+ * When none of them succeeds the class fails to initialise with an
+ * {@link UnsatisfiedLinkError} that names the platform and what each way found.
+ *
+ * <p>The library keeps its state process-wide: a request that omits a field
+ * leaves the previous request's value in place. Calls from several threads,
+ * through one instance or several, are served one at a time.
  */
 public final class Reckoner {
-    /** System property naming the library file; optional. */
+    /** System property naming the library file, an absolute path; optional. */
     public static final String LIBRARY_PROPERTY = "ostrakon.library";
 
     static {
-        String file = System.getProperty(LIBRARY_PROPERTY);
-        if (file != null && !file.isEmpty()) {
-            System.load(file);
-        } else {
-            System.loadLibrary("ostrakon");
-        }
+        NativeLibrary.load(System.getProperty(LIBRARY_PROPERTY));
     }
+
+    /** Makes a calculator; every instance shares the one library state. */
+    public Reckoner() {}
 
     /**
      * Computes one request.
      *
-     * @param request the request document
-     * @return the response document; the root's start tag alone for a request
-     *     that is rejected; null for a null request
+     * @param request the request document, at most 32,767 bytes in the JVM's
+     *     modified UTF-8
+     * @return the response document; for a request that is rejected (not
+     *     well-formed, empty or too long) the root's start tag alone,
+     *     {@code <RECKONER-INTERFACE>}; null for a null request
      */
     public native String reckonerXmlInterface(String request);
 }

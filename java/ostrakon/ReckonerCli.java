@@ -1,5 +1,6 @@
 package ostrakon;
 
+import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.PrintStream;
@@ -16,6 +17,13 @@ public final class ReckonerCli {
 
     private ReckonerCli() {}
 
+    /**
+     * Runs the calculator and exits with 0, or with 2 after printing the
+     * usage for a wrong number of arguments.
+     *
+     * @param args the operands and the operation, or nothing
+     * @throws IOException when standard input or output fails
+     */
     public static void main(String[] args) throws IOException {
         System.exit(run(args, System.in, System.out, System.err));
     }
@@ -23,7 +31,7 @@ public final class ReckonerCli {
     static int run(String[] args, InputStream in, PrintStream out, PrintStream err) throws IOException {
         String request;
         if (args.length == 0) {
-            request = new String(in.readAllBytes(), StandardCharsets.UTF_8);
+            request = new String(readAll(in), StandardCharsets.UTF_8);
         } else if (args.length == 3) {
             request = request(args[0], args[1], args[2]);
         } else {
@@ -34,6 +42,15 @@ public final class ReckonerCli {
         out.write((response + "\n").getBytes(StandardCharsets.UTF_8));
         out.flush();
         return 0;
+    }
+
+    private static byte[] readAll(InputStream in) throws IOException {
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        byte[] chunk = new byte[8192];
+        for (int n = in.read(chunk); n >= 0; n = in.read(chunk)) {
+            bytes.write(chunk, 0, n);
+        }
+        return bytes.toByteArray();
     }
 
     /** The request document for two operands and an operation, each taken as text. */
@@ -54,10 +71,17 @@ public final class ReckonerCli {
         for (int i = 0; i < text.length(); i++) {
             char c = text.charAt(i);
             switch (c) {
-                case '&' -> escaped.append("&amp;");
-                case '<' -> escaped.append("&lt;");
-                case '>' -> escaped.append("&gt;");
-                default -> escaped.append(c);
+                case '&':
+                    escaped.append("&amp;");
+                    break;
+                case '<':
+                    escaped.append("&lt;");
+                    break;
+                case '>':
+                    escaped.append("&gt;");
+                    break;
+                default:
+                    escaped.append(c);
             }
         }
         return escaped.toString();

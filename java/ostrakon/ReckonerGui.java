@@ -17,6 +17,13 @@ public final class ReckonerGui {
 
     private ReckonerGui() {}
 
+    /**
+     * Opens the calculator's window; without a display, says so on standard
+     * error and exits with status 1.
+     *
+     * @param args none
+     * @throws InterruptedException when interrupted while the window is made
+     */
     public static void main(String[] args) throws InterruptedException {
         if (args.length != 0) {
             System.err.println("usage: ostrakon --gui");

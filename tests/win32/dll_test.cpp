@@ -141,7 +141,7 @@ void run_sequence_through_jni(Tally& tally) {
         }
         const jstring result = entry(jni.env(), nullptr, jni.new_string(c.request));
         tally.check(result != nullptr && FakeJni::text(result) == expected, "JNI: " + c.name);
-        const std::string faults = jni.lending_faults();
+        const std::string faults = jni.call_faults();
         tally.check(faults.empty(), "JNI: " + c.name + ": " + faults);
     }
     for (const auto& unused : answers) tally.check(false, "JNI: no case named \"" + unused.first + "\"");

@@ -1,11 +1,11 @@
 #include "tests/win32/fake_jni.h"
 
-#include <algorithm>
 #include <cstring>
 
 FakeJni::FakeJni() {
-    table_.GetStringUTFChars = get_string_utf_chars;
-    table_.ReleaseStringUTFChars = release_string_utf_chars;
+    table_.GetStringLength = get_string_length;
+    table_.GetStringUTFLength = get_string_utf_length;
+    table_.GetStringUTFRegion = get_string_utf_region;
     table_.NewStringUTF = new_string_utf;
     environment_.jni.functions = &table_;
     environment_.owner = this;
@@ -18,47 +18,36 @@ jstring FakeJni::new_string(std::string_view utf) {
 
 std::string_view FakeJni::text(jstring string) { return *reinterpret_cast<const std::string*>(string); }
 
-std::string FakeJni::lending_faults() {
-    for (const Loan& loan : loans_) {
-        if (!loan.released) faults_.emplace_back("characters never released");
-    }
+std::string FakeJni::call_faults() {
     std::string all;
     for (const std::string& fault : faults_) all += (all.empty() ? "" : "; ") + fault;
-    loans_.clear();
     faults_.clear();
     return all;
 }
 
 FakeJni& FakeJni::owner(JNIEnv* env) { return *reinterpret_cast<Environment*>(env)->owner; }
 
-const char* JNICALL FakeJni::get_string_utf_chars(JNIEnv* env, jstring string, jboolean* is_copy) {
-    FakeJni& self = owner(env);
-    if (is_copy == nullptr) {
-        self.faults_.emplace_back("no is-copy location");
-    } else {
-        *is_copy = JNI_TRUE;
-    }
-    const std::string_view utf = text(string);
-    auto chars = std::make_unique<char[]>(utf.size() + 1);
-    std::memcpy(chars.get(), utf.data(), utf.size());
-    chars[utf.size()] = '\0';
-    const char* lent = chars.get();
-    self.loans_.push_back({string, std::move(chars), utf.size(), false});
-    return lent;
+// The UTF-16 length: one code unit for each byte that starts a character.
+jsize FakeJni::characters(std::string_view utf) {
+    jsize count = 0;
+    for (const char c : utf) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
 }
 
-void JNICALL FakeJni::release_string_utf_chars(JNIEnv* env, jstring string, const char* chars) {
-    FakeJni& self = owner(env);
-    auto loan = std::find_if(self.loans_.begin(), self.loans_.end(),
-                             [&](const Loan& l) { return l.chars.get() == chars && !l.released; });
-    if (loan == self.loans_.end()) {
-        self.faults_.emplace_back("released characters that were not lent");
+jsize JNICALL FakeJni::get_string_length(JNIEnv*, jstring string) { return characters(text(string)); }
+
+jsize JNICALL FakeJni::get_string_utf_length(JNIEnv*, jstring string) {
+    return static_cast<jsize>(text(string).size());
+}
+
+void JNICALL FakeJni::get_string_utf_region(JNIEnv* env, jstring string, jsize start, jsize length, char* buffer) {
+    const std::string_view utf = text(string);
+    if (start != 0 || length != characters(utf)) {
+        owner(env).faults_.emplace_back("asked for a part of the string");
         return;
     }
-    if (loan->string != string) self.faults_.emplace_back("released characters under another string");
-    // The memory stays allocated, so a late read finds these bytes, not a crash.
-    std::memset(loan->chars.get(), '#', loan->size);
-    loan->released = true;
+    std::memcpy(buffer, utf.data(), utf.size());
+    buffer[utf.size()] = '\0';
 }
 
 jstring JNICALL FakeJni::new_string_utf(JNIEnv* env, const char* utf) {

@@ -1,15 +1,13 @@
 // A minimal JNI environment of the test's own. Java strings are the test's
-// objects holding modified UTF-8 bytes, and only the three functions the
-// library's entry uses are filled in; any other call would go through a null
-// pointer. The environment lends out copies of a string's characters and, on
-// their release, overwrites them, so a library that read the host's
-// characters after releasing them would answer with the wrong text.
+// objects holding modified UTF-8 bytes, and only the functions the library's
+// entry uses are filled in; any other call would go through a null pointer.
+// The environment checks that the entry asks for the whole of a string's
+// characters and writes them, with a terminator, where the entry says.
 #pragma once
 
 #include <jni.h>
 
 #include <deque>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +25,9 @@ public:
     jstring new_string(std::string_view utf);
     static std::string_view text(jstring string);
 
-    // What went wrong with the characters lent out since the last call,
-    // empty when each was asked for with an is-copy location and released
-    // once, by the string it was obtained for; the record is then cleared.
-    std::string lending_faults();
+    // What went wrong in the calls since the last time, empty when nothing
+    // did; the record is then cleared.
+    std::string call_faults();
 
 private:
     // The JNIEnv comes first, so the environment pointer the library passes
@@ -39,21 +36,16 @@ private:
         JNIEnv jni;
         FakeJni* owner;
     };
-    struct Loan {
-        jstring string;
-        std::unique_ptr<char[]> chars;
-        std::size_t size;
-        bool released;
-    };
 
     static FakeJni& owner(JNIEnv* env);
-    static const char* JNICALL get_string_utf_chars(JNIEnv* env, jstring string, jboolean* is_copy);
-    static void JNICALL release_string_utf_chars(JNIEnv* env, jstring string, const char* chars);
+    static jsize characters(std::string_view utf);
+    static jsize JNICALL get_string_length(JNIEnv* env, jstring string);
+    static jsize JNICALL get_string_utf_length(JNIEnv* env, jstring string);
+    static void JNICALL get_string_utf_region(JNIEnv* env, jstring string, jsize start, jsize length, char* buffer);
     static jstring JNICALL new_string_utf(JNIEnv* env, const char* utf);
 
     JNINativeInterface_ table_{};
     Environment environment_{};
     std::deque<std::string> strings_;
-    std::vector<Loan> loans_;
     std::vector<std::string> faults_;
 };

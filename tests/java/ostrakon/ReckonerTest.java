@@ -155,8 +155,11 @@ class ReckonerTest {
     /** Without the library's lock, concurrent calls would mix one thread's operands into another's response. */
     @Test
     void concurrentCallsEachGetTheirOwnResponse() throws Exception {
-        int threads = 16;
-        int callsPerThread = 3_000;
+        callConcurrently(16, 3_000);
+    }
+
+    /** Calls from many threads at once, each through its own instance, each response checked. */
+    static void callConcurrently(int threads, int callsPerThread) throws Exception {
         CyclicBarrier start = new CyclicBarrier(threads);
         ExecutorService pool = Executors.newFixedThreadPool(threads);
         try {
