@@ -68,7 +68,7 @@ std::vector<std::string> ascii_only(const std::vector<std::string>& items) {
 }
 
 std::string describe(const XmlOutline& outline) {
-    std::string s = outline.accepted ? "accepted" : "refused";
+    std::string s = outline.accepted ? "accepted" : "refused (" + outline.refusal + ")";
     for (const auto& item : outline.items) s += " " + item;
     return s;
 }
@@ -128,6 +128,8 @@ XmlOutline outline_by_parser(std::string_view document, XmlPullParser& parser) {
                 b.outline.accepted = true;
                 return b.outline;
             case XmlEvent::kException:
+                b.outline.refusal = std::string(xml_fault_name(parser.fault())) + " at " +
+                                    std::to_string(parser.offset());
                 return b.outline;
         }
     }
@@ -169,7 +171,11 @@ XmlOutline outline_by_expat(std::string_view document) {
     b.outline.accepted =
         XML_Parse(p, document.data(), static_cast<int>(document.size()), 1) == XML_STATUS_OK;
     b.flush_text();
-    if (!b.outline.accepted) b.outline.items.clear();
+    if (!b.outline.accepted) {
+        b.outline.items.clear();
+        b.outline.refusal = std::string(XML_ErrorString(XML_GetErrorCode(p))) + " at " +
+                            std::to_string(XML_GetCurrentByteIndex(p));
+    }
     return b.outline;
 }
 
