@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "runtime/utf8.h"
 #include "xml/xml_chars.h"
 #include "xml/xml_parser.h"
 
@@ -77,10 +78,8 @@ std::string describe(const XmlOutline& outline) {
 std::uint32_t code_point_at(std::string_view document, std::size_t at) {
     if (at >= document.size()) return 0;
     const auto* p = reinterpret_cast<const unsigned char*>(document.data()) + at;
-    if (*p < 0x80) return *p;
-    std::uint32_t c = 0;
-    const auto n = xml_multibyte_length(p, static_cast<std::uint32_t>(document.size() - at), c);
-    return n == 0 ? 0 : c;
+    char32_t c = 0;
+    return utf8_decode_xml(p, document.size() - at, c) == 0 ? 0 : c;
 }
 
 bool is_current_version_number(std::string_view v) {
