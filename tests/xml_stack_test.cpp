@@ -136,12 +136,13 @@ std::size_t base_line(const Construct& c) {
 TEST(XmlStack, EveryConstructFillingARequest) {
     for (const Construct& c : kConstructs) {
         const std::size_t base = base_line(c);
+        ASSERT_GT(base, 0u) << c.what;  // the pattern shows the thread's stack at all
         const std::string document = filling_a_request(c.head, c.unit, c.tail);
         ASSERT_EQ(document.size(), kRequestLimit);
         const Outcome outcome = parse_on_small_stack(document);
         EXPECT_EQ(outcome.fault, XmlFault::kNone) << c.what;
         EXPECT_GT(outcome.events, 2u) << c.what;
-        EXPECT_LE(outcome.stack_used, base + 256) << c.what;
+        EXPECT_LE(outcome.stack_used, base + 256) << c.what << ": " << base << " bytes for two";
     }
 }
 
