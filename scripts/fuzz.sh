@@ -68,7 +68,8 @@ for target in "${targets[@]}"; do
     read -r executions cov ft corpus <<< "$(sed -E 's/^#([0-9]+): cov: ([0-9]+) ft: ([0-9]+) corp: ([0-9]+).*/\1 \2 \3 \4/' <<< "$line")"
     printf '%-18s %12s %7s %7s %8s %9s\n' "$target" "$executions" "$cov" "$ft" "$corpus" "$count"
     if ((count > 0)); then
-        printf '    %s\n' $findings
+        head -n 10 <<< "$findings" | sed 's/^/    /'
+        ((count <= 10)) || echo "    ... and $((count - 10)) more in $run/findings"
         status=1
     fi
 done
