@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -25,7 +24,9 @@ constexpr std::size_t kGuardSize = 64 * 1024;
 constexpr unsigned char kUnused = 0xA5;
 
 // A thread stack of kStackSize bytes above an inaccessible guard: running
-// past the stack faults at once. The stack is filled with a pattern before
+// past the stack faults at once. The thread's own descriptor and
+// thread-local storage take the top of it, so the work gets less than that.
+// The stack is filled with a pattern before
 // the thread starts, so the lowest byte changed afterwards shows how deep
 // the thread went.
 class SmallStack {
@@ -35,7 +36,7 @@ public:
                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (area == MAP_FAILED) throw std::runtime_error("no memory for the stack");
         base_ = static_cast<unsigned char*>(area);
-        mprotect(base_, kGuardSize, PROT_NONE);
+        if (mprotect(base_, kGuardSize, PROT_NONE) != 0) throw std::runtime_error("no guard");
     }
     ~SmallStack() { munmap(base_, kGuardSize + kStackSize); }
     SmallStack(const SmallStack&) = delete;
