@@ -26,9 +26,8 @@ constexpr unsigned char kUnused = 0xA5;
 // A thread stack of kStackSize bytes above an inaccessible guard: running
 // past the stack faults at once. The thread's own descriptor and
 // thread-local storage take the top of it, so the work gets less than that.
-// The stack is filled with a pattern before
-// the thread starts, so the lowest byte changed afterwards shows how deep
-// the thread went.
+// The stack is filled with a pattern before the thread starts, so the lowest
+// byte changed afterwards shows how deep the thread went.
 class SmallStack {
 public:
     SmallStack() {
