@@ -18,12 +18,15 @@ function(ostrakon_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark ostrakon_options)
 endfunction()
 
-# ostrakon_add_fuzzer(NAME SOURCES src... [LIBS lib...] CORPUS dir [SMOKE_RUNS n])
+# ostrakon_add_fuzzer(NAME SOURCES src... [LIBS lib...] CORPUS dir [DICT file] [SMOKE_RUNS n])
 # A target that defines LLVMFuzzerTestOneInput. With OSTRAKON_FUZZ (clang) it is
-# a libFuzzer binary and CTest gives it a bounded smoke run from the corpus;
-# with any compiler a replay driver runs every corpus file through it.
+# a libFuzzer binary and CTest gives it a bounded smoke run from the corpus,
+# with the dictionary of tokens; with any compiler a replay driver runs every
+# corpus file through it. Each libFuzzer binary is listed, with its corpus and
+# dictionary, in fuzz-targets/NAME of the build folder, where scripts/fuzz.sh
+# finds it.
 function(ostrakon_add_fuzzer name)
-  cmake_parse_arguments(F "" "CORPUS;SMOKE_RUNS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "CORPUS;DICT;SMOKE_RUNS" "SOURCES;LIBS" ${ARGN})
   if(NOT F_SMOKE_RUNS)
     set(F_SMOKE_RUNS 20000)
   endif()
@@ -35,10 +38,17 @@ function(ostrakon_add_fuzzer name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${F_LIBS} ostrakon_options)
+    set(dict_option)
+    if(F_DICT)
+      set(dict_option -dict=${F_DICT})
+    endif()
     set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
     add_test(NAME ${name}_smoke
              COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-                     $<TARGET_FILE:${name}> -runs=${F_SMOKE_RUNS} -seed=1 -max_len=4096 ${work} ${F_CORPUS})
+                     $<TARGET_FILE:${name}> -runs=${F_SMOKE_RUNS} -seed=1 -max_len=4096 ${dict_option}
+                     ${work} ${F_CORPUS})
     file(MAKE_DIRECTORY ${work})
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets/${name}
+         CONTENT "binary=$<TARGET_FILE:${name}>\ncorpus=${F_CORPUS}\ndict=${F_DICT}\n")
   endif()
 endfunction()

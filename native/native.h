@@ -16,7 +16,8 @@ namespace ostrakon {
 // Bytes that a JVM may be handed as modified UTF-8: each byte of the text
 // that is not part of a valid sequence counts as U+FFFD, three bytes.
 // A valid sequence is 0x01-0x7F, C0 80 (the character U+0000), a shortest
-// two-byte form, or a shortest three-byte form (surrogate halves included).
+// two-byte form, or a shortest three-byte form (surrogate halves included):
+// utf8_modified_length in runtime/utf8.h.
 std::size_t modified_utf8_repaired_size(std::string_view text);
 
 // Writes the text with each invalid byte replaced by U+FFFD into out, which

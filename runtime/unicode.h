@@ -7,7 +7,7 @@
 
 namespace ostrakon {
 
-// Multi-byte characters. Bytes are judged as UTF-8.
+// Multi-byte characters. Bytes are judged as strict UTF-8 (runtime/utf8.h).
 //
 // rts_mbcs_char_len judges the byte position `at`, looking at no more than
 // max_bytes bytes from there (the writer offers 2). Its result:

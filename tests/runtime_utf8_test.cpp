@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/unicode.h"
+#include "runtime/utf8.h"
 
 namespace ostrakon {
 namespace {
@@ -143,6 +144,53 @@ TEST(NationalServices, MoveEqualAllSpacesBelowSpace) {
                            Below{0x01, 0x0A, false}, Below{0xFF, 0x00, false}}) {
         const std::uint8_t c[] = {b.high, b.low};
         EXPECT_EQ(rts_nat_below_space(c), b.below) << int{b.high} << ' ' << int{b.low};
+    }
+}
+
+// The three decoders side by side, where their rules part: strict UTF-8,
+// UTF-8 with modified UTF-8's surrogate pairs, modified UTF-8 as a JVM
+// takes it. Each reads an exact-size copy.
+TEST(Utf8Decoders, PartWhereTheirRulesDo) {
+    struct Case {
+        std::string_view bytes;
+        std::size_t strict, xml, modified;
+        char32_t code;  // what the decoders that accept the bytes read
+    };
+    const Case cases[] = {
+        {"A", 1, 1, 1, U'A'},
+        {std::string_view("\0", 1), 1, 1, 0, 0},
+        {"\xC3\xA9", 2, 2, 2, 0xE9},
+        {"\xC0\x80", 0, 0, 2, 0},                        // modified UTF-8's U+0000
+        {"\xC1\xBF", 0, 0, 0, 0},                        // overlong
+        {"\xE0\x9F\xBF", 0, 0, 0, 0},                    // overlong
+        {"\xE2\x82\xAC", 3, 3, 3, 0x20AC},
+        {"\xED\x9F\xBF", 3, 3, 3, 0xD7FF},
+        {"\xEF\xBF\xBF", 3, 3, 3, 0xFFFF},
+        {"\xED\xA0\x80", 0, 0, 3, 0},                    // a lone high half
+        {"\xED\xB0\x80", 0, 0, 3, 0},                    // a lone low half
+        {"\xED\xA0\xBD\xED\xB8\x80", 0, 6, 3, 0x1F600},  // U+1F600 as two halves
+        {"\xED\xB8\x80\xED\xA0\xBD", 0, 0, 3, 0},        // halves the wrong way round
+        {"\xF0\x9F\x98\x80", 4, 4, 0, 0x1F600},
+        {"\xF4\x8F\xBF\xBF", 4, 4, 0, 0x10FFFF},
+        {"\xF4\x90\x80\x80", 0, 0, 0, 0},               // past U+10FFFF
+        {"\xF5\x80\x80\x80", 0, 0, 0, 0},
+        {"\x80", 0, 0, 0, 0},
+        {"\xC3", 0, 0, 0, 0},                              // cut short
+        {"\xE2\x82", 0, 0, 0, 0},
+        {"\xC3\x41", 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> bytes = bytes_of(c.bytes);
+        char32_t strict_code = 0, xml_code = 0;
+        EXPECT_EQ(utf8_decode_strict(bytes.data(), bytes.size(), strict_code), c.strict) << c.bytes;
+        EXPECT_EQ(utf8_decode_xml(bytes.data(), bytes.size(), xml_code), c.xml) << c.bytes;
+        EXPECT_EQ(utf8_modified_length(bytes.data(), bytes.size()), c.modified) << c.bytes;
+        if (c.strict != 0) {
+            EXPECT_EQ(strict_code, c.code) << c.bytes;
+        }
+        if (c.xml != 0) {
+            EXPECT_EQ(xml_code, c.code) << c.bytes;
+        }
     }
 }
 

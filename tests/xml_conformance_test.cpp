@@ -25,8 +25,7 @@ namespace {
 std::string verdict(const XmlTrace& trace) {
     return trace.fault == XmlFault::kNone
                ? "accepted"
-               : "refused with fault " + std::to_string(static_cast<int>(trace.fault)) +
-                     " at " + std::to_string(trace.offset);
+               : std::string("refused: ") + xml_fault_name(trace.fault) + " at " + std::to_string(trace.offset);
 }
 
 TEST(XmlConformance, AgreesWithEveryXmltestCase) {

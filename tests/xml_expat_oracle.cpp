@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "runtime/utf8.h"
 #include "xml/xml_chars.h"
 #include "xml/xml_parser.h"
 
@@ -68,7 +69,7 @@ std::vector<std::string> ascii_only(const std::vector<std::string>& items) {
 }
 
 std::string describe(const XmlOutline& outline) {
-    std::string s = outline.accepted ? "accepted" : "refused";
+    std::string s = outline.accepted ? "accepted" : "refused (" + outline.refusal + ")";
     for (const auto& item : outline.items) s += " " + item;
     return s;
 }
@@ -77,10 +78,8 @@ std::string describe(const XmlOutline& outline) {
 std::uint32_t code_point_at(std::string_view document, std::size_t at) {
     if (at >= document.size()) return 0;
     const auto* p = reinterpret_cast<const unsigned char*>(document.data()) + at;
-    if (*p < 0x80) return *p;
-    std::uint32_t c = 0;
-    const auto n = xml_multibyte_length(p, static_cast<std::uint32_t>(document.size() - at), c);
-    return n == 0 ? 0 : c;
+    char32_t c = 0;
+    return utf8_decode_xml(p, document.size() - at, c) == 0 ? 0 : c;
 }
 
 bool is_current_version_number(std::string_view v) {
@@ -128,6 +127,8 @@ XmlOutline outline_by_parser(std::string_view document, XmlPullParser& parser) {
                 b.outline.accepted = true;
                 return b.outline;
             case XmlEvent::kException:
+                b.outline.refusal = std::string(xml_fault_name(parser.fault())) + " at " +
+                                    std::to_string(parser.offset());
                 return b.outline;
         }
     }
@@ -169,7 +170,11 @@ XmlOutline outline_by_expat(std::string_view document) {
     b.outline.accepted =
         XML_Parse(p, document.data(), static_cast<int>(document.size()), 1) == XML_STATUS_OK;
     b.flush_text();
-    if (!b.outline.accepted) b.outline.items.clear();
+    if (!b.outline.accepted) {
+        b.outline.items.clear();
+        b.outline.refusal = std::string(XML_ErrorString(XML_GetErrorCode(p))) + " at " +
+                            std::to_string(XML_GetCurrentByteIndex(p));
+    }
     return b.outline;
 }
 

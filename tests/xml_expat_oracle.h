@@ -14,6 +14,7 @@ namespace ostrakon {
 struct XmlOutline {
     bool accepted = false;
     std::vector<std::string> items;  // "(name", ")name", "'text"
+    std::string refusal;             // why and where it was refused, for messages
 };
 
 // The outline as this parser reads the document, with every supplementary

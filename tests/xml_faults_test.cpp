@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct FaultCase {
 void expect_faults(const std::vector<FaultCase>& cases) {
     for (const auto& c : cases) {
         const XmlTrace trace = xml_trace(c.document);
-        EXPECT_EQ(static_cast<int>(trace.fault), static_cast<int>(c.fault)) << c.document;
+        EXPECT_EQ(trace.fault, c.fault) << c.document;
         EXPECT_EQ(trace.offset, c.offset) << c.document;
     }
 }
@@ -139,7 +140,7 @@ TEST(XmlFaults, CharactersAndTheirEncoding) {
                                                           : "?></a>";
             const std::string document = std::string(open) + std::string(c.bytes) + close;
             const XmlTrace trace = xml_trace(document);
-            EXPECT_EQ(static_cast<int>(trace.fault), static_cast<int>(c.fault)) << document;
+            EXPECT_EQ(trace.fault, c.fault) << document;
             if (c.fault != F::kNone) {
                 EXPECT_EQ(trace.offset, static_cast<std::int32_t>(open.size())) << document;
             }
@@ -207,6 +208,21 @@ TEST(XmlFaults, NestingAndAttributesAreBounded) {
     const XmlTrace crowded = xml_trace(too_many);
     EXPECT_EQ(crowded.fault, F::kTooManyAttributes);
     EXPECT_EQ(crowded.offset, static_cast<std::int32_t>(too_many.rfind(" n") + 1));
+}
+
+// Each code has a name of its own; a value that is no code is named so.
+TEST(XmlFaults, EveryCodeHasADistinctName) {
+    std::set<std::string_view> names;
+    for (int code = 0; code <= static_cast<int>(F::kMisplacedContent); ++code) {
+        const std::string_view name = xml_fault_name(static_cast<XmlFault>(code));
+        EXPECT_FALSE(name.empty()) << code;
+        EXPECT_NE(name, "unknown fault") << code;
+        EXPECT_TRUE(names.insert(name).second) << code << " repeats " << name;
+    }
+    EXPECT_STREQ(xml_fault_name(F::kMalformedEncoding), "malformed encoding");
+    EXPECT_STREQ(xml_fault_name(static_cast<XmlFault>(static_cast<int>(F::kMisplacedContent) + 1)),
+                 "unknown fault");
+    EXPECT_STREQ(xml_fault_name(static_cast<XmlFault>(-1)), "unknown fault");
 }
 
 // Every proper prefix of a document that ends with its root's end tag is

@@ -1,12 +1,18 @@
 // Test helpers: a parse written down as a compact trace of its events.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "xml/xml_parser.h"
 
 namespace ostrakon {
+
+// GoogleTest prints a fault by its name and code.
+inline void PrintTo(XmlFault fault, std::ostream* out) {
+    *out << xml_fault_name(fault) << " (" << static_cast<int>(fault) << ")";
+}
 
 struct XmlTrace {
     std::string events;  // "<a>", "[text]", "</a>" for every event, in order

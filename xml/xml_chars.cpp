@@ -1,7 +1,9 @@
-// Characters and names: the byte-class table, the UTF-8 decoder (modified
-// UTF-8's surrogate pairs included) and the scanners built on them.
+// Characters and names: the byte-class table and the scanners built on it
+// and on the parser's UTF-8 decoder (modified UTF-8's surrogate pairs
+// included).
 #include <cstring>
 
+#include "runtime/utf8.h"
 #include "xml/xml_chars.h"
 #include "xml/xml_parser.h"
 
@@ -83,38 +85,6 @@ bool xml_is_char(std::uint32_t c) {
     return c <= 0xD7FF || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-std::uint32_t xml_multibyte_length(const unsigned char* p, std::uint32_t available,
-                                   std::uint32_t& code_point) {
-    const auto continues = [&](std::uint32_t i) { return i < available && (p[i] & 0xC0) == 0x80; };
-    const auto bits = [&](std::uint32_t i) { return static_cast<std::uint32_t>(p[i] & 0x3F); };
-    const std::uint32_t lead = p[0];
-    if (lead < 0xC2) return 0;  // a continuation byte, or the overlong C0 and C1 forms
-    if (lead < 0xE0) {
-        if (!continues(1)) return 0;
-        code_point = ((lead & 0x1F) << 6) | bits(1);
-        return 2;
-    }
-    if (lead < 0xF0) {
-        if (!continues(1) || !continues(2)) return 0;
-        code_point = ((lead & 0x0F) << 12) | (bits(1) << 6) | bits(2);
-        if (code_point < 0x800) return 0;
-        if (code_point < 0xD800 || code_point > 0xDFFF) return 3;
-        // Modified UTF-8: a high half is one character with the low half after it.
-        if (code_point > 0xDBFF || available < 6 || p[3] != 0xED || !continues(4) ||
-            !continues(5)) {
-            return 0;
-        }
-        const std::uint32_t low = 0xD000 | (bits(4) << 6) | bits(5);
-        if (low < 0xDC00 || low > 0xDFFF) return 0;
-        code_point = 0x10000 + ((code_point - 0xD800) << 10) + (low - 0xDC00);
-        return 6;
-    }
-    if (lead >= 0xF5 || !continues(1) || !continues(2) || !continues(3)) return 0;
-    code_point = ((lead & 0x07) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
-    if (code_point < 0x10000 || code_point > 0x10FFFF) return 0;
-    return 4;
-}
-
 std::uint32_t xml_encode_utf8(std::uint32_t c, char* out) {
     const auto byte = [](std::uint32_t v) { return static_cast<char>(static_cast<unsigned char>(v)); };
     if (c < 0x80) {
@@ -153,8 +123,8 @@ bool XmlPullParser::cut_short(std::string_view literal) const {
 }
 
 bool XmlPullParser::skip_multibyte_char() {
-    std::uint32_t code_point = 0;
-    const std::uint32_t n = xml_multibyte_length(doc_ + pos_, length_ - pos_, code_point);
+    char32_t code_point = 0;
+    const auto n = static_cast<std::uint32_t>(utf8_decode_xml(doc_ + pos_, length_ - pos_, code_point));
     if (n == 0) return fail(XmlFault::kMalformedEncoding, pos_);
     if (code_point == 0xFFFE || code_point == 0xFFFF) {
         return fail(XmlFault::kForbiddenCharacter, pos_);
@@ -213,8 +183,8 @@ bool XmlPullParser::read_name_slowly(std::uint32_t start) {
             ++pos_;
             continue;
         }
-        std::uint32_t code_point = 0;
-        const std::uint32_t n = xml_multibyte_length(doc_ + pos_, length_ - pos_, code_point);
+        char32_t code_point = 0;
+        const auto n = static_cast<std::uint32_t>(utf8_decode_xml(doc_ + pos_, length_ - pos_, code_point));
         if (n == 0) return fail(XmlFault::kMalformedEncoding, pos_);
         if (!xml_is_name_code_point(code_point, first)) break;
         pos_ += n;

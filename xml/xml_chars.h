@@ -1,5 +1,6 @@
-// The parser's character layer, shared by its source files: byte classes,
-// the UTF-8 decoder and the XML character and name rules.
+// The parser's character layer, shared by its source files: byte classes
+// and the XML character and name rules. The parser's UTF-8 decoder,
+// utf8_decode_xml, lives beside the library's others in runtime/utf8.h.
 #pragma once
 
 #include <array>
@@ -21,12 +22,6 @@ inline constexpr std::uint8_t kLegal = kCdata | kComment;
 }  // namespace xml_byte
 
 extern const std::array<std::uint8_t, 256> kXmlByteClass;
-
-// Length of the well-formed multi-byte UTF-8 character at p (at most
-// `available` bytes), its code point in code_point; 0 when malformed. A
-// surrogate pair in modified UTF-8 is one character of six bytes.
-std::uint32_t xml_multibyte_length(const unsigned char* p, std::uint32_t available,
-                                   std::uint32_t& code_point);
 
 bool xml_is_char(std::uint32_t code_point);
 bool xml_is_name_code_point(std::uint32_t code_point, bool first);

@@ -1,5 +1,7 @@
 // Character content inside the root element: runs of text, references and
-// CDATA sections, with line ends read as LF.
+// CDATA sections, with line ends read as LF. Markup that gives no event is
+// read in a loop, never by a call per piece: the stack stays the same
+// whatever the document holds.
 #include <string_view>
 
 #include "xml/xml_chars.h"
@@ -35,8 +37,13 @@ XmlEvent XmlPullParser::next_in_content() {
             case '!':
                 if (at("<![CDATA[")) {
                     pos_ += 9;
+                    if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
+                    if (at("]]>")) {
+                        pos_ += 3;  // an empty section: no event, read on
+                        break;
+                    }
                     phase_ = Phase::kCdata;
-                    return next_in_cdata();
+                    return read_characters(xml_byte::kCdata);
                 }
                 if (cut_short("<![CDATA[")) return exception(XmlFault::kUnexpectedEnd, length_);
                 if (!skip_misc()) return XmlEvent::kException;
@@ -47,6 +54,8 @@ XmlEvent XmlPullParser::next_in_content() {
     }
 }
 
+// After a run of a CDATA section. Content never calls this, so the calls
+// stay two deep whatever the document holds.
 XmlEvent XmlPullParser::next_in_cdata() {
     if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
     if (!at("]]>")) return read_characters(xml_byte::kCdata);

@@ -57,6 +57,10 @@ enum class XmlFault : std::int32_t {
                                  // second root element
 };
 
+// The fault's name for messages and test output, such as "malformed
+// encoding"; "unknown fault" for a value that is no code.
+const char* xml_fault_name(XmlFault fault);
+
 inline constexpr std::int32_t kXmlMaxDepth = 256;
 inline constexpr std::int32_t kXmlMaxAttributes = 256;
 
