@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/counting_allocator.h"
+#include "native/module_table.h"
 #include "runtime/linkage.h"
 #include "xmlwriter/xmlchk.h"
 
@@ -18,7 +19,7 @@ using ostrakon::ModuleEntry;
 
 ModuleEntry entry(std::string_view name) {
     ostrakon::ModuleBinding binding;
-    return ostrakon::rts_find_module(name, binding);
+    return ostrakon::find_library_module(name, binding);
 }
 
 Arg arg(std::string_view text) {
@@ -29,7 +30,7 @@ Arg arg(std::string_view text) {
 struct Caller {
     ModuleEntry reset = entry("XMLCHK_RESET");
     ModuleEntry generate = entry("XMLCHK_GENERATE");
-    std::array<std::uint8_t, 32767> area{};
+    std::array<std::uint8_t, OSTRAKON_EXCHANGE_BUFFER_SIZE> area{};
     std::array<std::uint8_t, 8> count{};
     std::uint8_t flags = 0;
     std::int32_t status = 0;
@@ -106,7 +107,7 @@ std::string national(std::string_view ascii) {
 struct NationalCaller {
     ModuleEntry reset = entry("XMLCHK_RESET");
     ModuleEntry generate = entry("XMLCHK_GENERATE_NAT");
-    std::array<std::uint8_t, 2 * 32767> area{};
+    std::array<std::uint8_t, 2 * OSTRAKON_EXCHANGE_BUFFER_SIZE> area{};
     std::array<std::uint8_t, 8> count{};
     std::uint8_t flags = 0;
     std::int32_t status = 0;

@@ -78,7 +78,6 @@ jstring reckoner_xml_interface(JNIEnv* env, jstring request) {
     if (!buffer) return nullptr;
     std::int32_t length_word = 0;
     if (!load_request(env, request, buffer.get(), length_word)) return nullptr;
-    rts_init();
     XML2CALC(&length_word, buffer.get());
     const std::size_t length =
         length_word < 0 ? 0 : std::min(static_cast<std::size_t>(length_word), kExchangeBufferSize);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/reckoner.h"
+#include "native/module_table.h"
 #include "request/xml2calc.h"
 #include "tests/request_cases.h"
 
@@ -74,7 +75,7 @@ TEST(Xml2calc, NullArgumentsAreRefused) {
 
 TEST(Xml2calc, FoundByNameThroughTheLinkage) {
     ModuleBinding binding;
-    const ModuleEntry entry = rts_find_module("XML2CALC", binding);
+    const ModuleEntry entry = find_library_module("XML2CALC", binding);
     const std::string text = request("9", "-", "10");
     auto buffer = std::make_unique<char[]>(kExchangeBufferSize);
     text.copy(buffer.get(), text.size());

@@ -6,7 +6,6 @@
 
 #include "tests/xmlchk_caller.h"
 #include "xmlwriter/xmlchk.h"
-#include "runtime/numbers.h"
 #include "runtime/unicode.h"
 
 namespace ostrakon {
@@ -18,7 +17,7 @@ using testing::SingleByteWriter;
 using testing::call;
 using testing::reset_writer;
 
-constexpr std::uint32_t kExchangeBuffer = 32767;
+constexpr std::uint32_t kExchangeBuffer = OSTRAKON_EXCHANGE_BUFFER_SIZE;
 constexpr std::uint8_t kNumericAsIs = kXmlchkNumeric + kXmlchkAsIs;
 
 std::string padded_message(std::string_view text) {
@@ -36,13 +35,21 @@ struct ResponseCase {
     std::string_view document;
 };
 
-// The seven calls the request module makes, stopping at the first failure.
+// A numeric field as the numeric option expects it: a sign position ("-"
+// or a space), then the magnitude in `digits` digits with leading zeros.
+std::string edited(std::int64_t value, std::size_t digits) {
+    std::string magnitude = std::to_string(value);
+    const bool negative = magnitude.front() == '-';
+    if (negative) magnitude.erase(0, 1);
+    return (negative ? "-" : " ") + std::string(digits - magnitude.size(), '0') + magnitude;
+}
+
+// Seven calls that make a whole response, numeric fields edited, stopping
+// at the first failure.
 void write_response(SingleByteWriter& w, const ResponseCase& c) {
-    Operand32Text op1, op2;
-    Result64Text result;
-    rts_edit_int32(c.operand_1, op1);
-    rts_edit_int32(c.operand_2, op2);
-    rts_edit_int64(c.result, result);
+    const std::string op1 = edited(c.operand_1, 10);
+    const std::string op2 = edited(c.operand_2, 10);
+    const std::string result = edited(c.result, 20);
     const std::string message = padded_message(c.message);
     const std::string operation(1, c.operation);
     reset_writer();

@@ -8,10 +8,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "runtime/linkage.h"
 #include "runtime/unicode.h"
 #include "xmlwriter/preparation.h"
-#include "xmlwriter/writer_state.h"
 #include "xmlwriter/xmlchk.h"
 
 namespace ostrakon::xmlchk {
@@ -155,36 +153,25 @@ void put_element(Out& out, const ElementName& name, const Content& c) {
     put_end_tag(out, name, c.hex_form);
 }
 
-// Where a piece goes: the output area, its capacity in characters of the
-// output's form, and the status code that a refusal sets.
-struct Destination {
-    Arg area;
-    std::uint64_t capacity;
-    Arg status;
-};
-
 // The fit test, then the write: a piece that would end beyond the capacity
-// sets status code 400 and leaves the output area and position untouched.
+// is refused and leaves the output area and position untouched.
 template <class Out, class Write>
-void place_piece(WriterState& state, const Destination& to, std::uint64_t size, Write write) {
-    if (!fits(state.position, size, to.capacity)) {
-        report_failure(to.status, kXmlchkNoRoom);
-        return;
-    }
-    Out out(static_cast<std::uint8_t*>(to.area.addr), state.position);
+Outcome place_piece(WriterState& state, const Area& area, std::uint64_t size, Write write) {
+    if (!fits(state.position, size, area.capacity)) return Outcome::no_room;
+    Out out(area.data, state.position);
     write(out);
+    return Outcome::written;
 }
 
 template <class Out>
-void place_lone_tag(WriterState& state, const Destination& to, const ElementName& name) {
-    place_piece<Out>(state, to, lone_tag_size(name), [&](Out& out) { put_start_tag(out, name, false); });
+Outcome place_lone_tag(WriterState& state, const Area& area, const ElementName& name) {
+    return place_piece<Out>(state, area, lone_tag_size(name), [&](Out& out) { put_start_tag(out, name, false); });
 }
 
 template <class Form, class Out>
-void place_element(WriterState& state, const Destination& to, const ElementName& name,
-                   const Content& content) {
-    place_piece<Out>(state, to, element_size(name, content),
-                     [&](Out& out) { put_element<Form>(out, name, content); });
+Outcome place_element(WriterState& state, const Area& area, const ElementName& name, const Content& content) {
+    return place_piece<Out>(state, area, element_size(name, content),
+                            [&](Out& out) { put_element<Form>(out, name, content); });
 }
 
 }  // namespace ostrakon::xmlchk

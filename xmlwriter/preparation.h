@@ -1,4 +1,4 @@
-// Internal to the writer: how a call's arguments become a measured piece.
+// Internal to the writer: how a piece's name and item become a measured piece.
 // Trimming, the escape scan and the fit test are written once, for a data
 // item of either character form: single-byte (alphanumeric) or national.
 #pragma once
@@ -8,19 +8,11 @@
 #include <iterator>
 #include <string_view>
 
-#include "runtime/linkage.h"
 #include "runtime/characters.h"
 #include "runtime/unicode.h"
+#include "xmlwriter/xmlchk.h"
 
 namespace ostrakon::xmlchk {
-
-struct Options {
-    bool numeric = false;
-    bool as_is = false;
-    bool leading_space = false;
-};
-
-Options decode_options(std::uint8_t flags);
 
 enum class NamePrefix { none, underscore, slash };
 
@@ -33,7 +25,7 @@ struct ElementName {
     NamePrefix prefix = NamePrefix::none;
 };
 
-ElementName element_name(Arg name);
+ElementName element_name(Bytes name);
 
 // The content of an element, ready to be measured and written: `length`
 // characters of the item's form from `first`, which points into the data
