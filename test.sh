@@ -23,6 +23,13 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYP
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
+# The threaded tests under ThreadSanitizer: every exported entry from many
+# threads at once; any report fails the stage.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    -DOSTRAKON_SANITIZE=thread -DOSTRAKON_JAVA=OFF
+cmake --build build-tsan -j "$jobs" --target threads_test
+ctest --test-dir build-tsan --output-on-failure -L threads
+
 # The 32-bit Windows DLL, cross-built with mingw-w64 and tested under wine.
 cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
 cmake --build build-win32 -j "$jobs"
