@@ -21,7 +21,7 @@ constexpr ModuleRow kModules[] = {
 std::span<const ModuleRow> library_modules() { return kModules; }
 
 ModuleEntry find_library_module(std::string_view name, ModuleBinding& binding) {
-    return rts_find_module(kModules, name, binding);
+    return rts_find_module(library_modules(), name, binding);
 }
 
 }  // namespace ostrakon

@@ -237,6 +237,11 @@ TEST(XmlchkContent, CharacterContent) {
         {"X", "\x7F\x80\xFF", 0, "<X>\x7F\x80\xFF</X>"},
         {"X", "caf\xC3\xA9 ", 0, "<X>caf\xC3\xA9</X>"},
         {"X", "ab\x10\xFF", 0, "<hex.X>6162" "10FF</hex.X>"},
+        // Padding of several words, runs and names beyond the short copies.
+        {"X", "a b                    ", 0, "<X>a b</X>"},
+        {"X", "abcdefghijklmnopqrstuvwxyz0123456789 ", 0, "<X>abcdefghijklmnopqrstuvwxyz0123456789</X>"},
+        {"AN-ELEMENT-NAME-OF-THIRTY-THREE-B", "abcdefghijklmnop                ", 0,
+         "<AN-ELEMENT-NAME-OF-THIRTY-THREE-B>abcdefghijklmnop</AN-ELEMENT-NAME-OF-THIRTY-THREE-B>"},
     };
     expect_pieces(cases);
 }
@@ -457,6 +462,9 @@ TEST(XmlchkMultiByte, RefusalIsStatus500AndTheReturnCodeWord) {
     // character, "b" is ASCII.
     EXPECT_EQ(w.element("X", "caf\xC3\xA9"), 2);
     EXPECT_EQ(w.element("X", "ab"), 1);
+    // Past a run of ASCII longer than a word, and after one.
+    EXPECT_EQ(w.element("X", "abcdefghijklmnopq\xC3\xA9"), 2);
+    EXPECT_EQ(w.element("X", std::string(40, 'a') + "\xFF"), 1);
 }
 
 TEST(XmlchkMultiByte, WhichPositionsAreOffered) {
@@ -469,6 +477,7 @@ TEST(XmlchkMultiByte, WhichPositionsAreOffered) {
         {"\xFF", 0, false},             // one byte: never offered
         {"a\xC3", 0, false},            // the last byte is never offered
         {"\xC3" "a", 0, true},          // a two-byte item is offered at position 1
+        {"abcdefghijk\xC3" "a", 0, true},  // and so is every position after a run of ASCII
         {"\xC0\x80", 0, true},          // a byte UTF-8 never holds
         {"\xFF\xFF", kXmlchkNumeric, false},
         {"\xFF\xFF", kNumericAsIs, false},
