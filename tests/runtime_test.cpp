@@ -79,6 +79,14 @@ TEST(Numval, TellsANumberFromText) {
     EXPECT_EQ(nothing.value(), 0);
 }
 
+TEST(Numval, ReadsOnlyTheGivenLength) {
+    NumberReader reader;
+    reader.feed(std::string_view("12345", 2));
+    EXPECT_EQ(reader.value(), 12);
+    reader.feed(std::string_view());
+    EXPECT_EQ(reader.value(), 12);
+}
+
 // Every text gives the same value in whatever pieces it is fed, and after
 // each piece the value of the text so far.
 TEST(Numval, TextInPiecesReadsAsAWhole) {
