@@ -28,3 +28,10 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYP
     -DOSTRAKON_SANITIZE=ON -DOSTRAKON_FUZZ=ON -DOSTRAKON_JAVA=OFF
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The threaded tests under ThreadSanitizer: every exported entry from many
+# threads at once; any report fails the stage.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    -DOSTRAKON_SANITIZE=thread -DOSTRAKON_JAVA=OFF
+cmake --build build-tsan -j "$jobs" --target threads_test
+ctest --test-dir build-tsan --output-on-failure -L threads

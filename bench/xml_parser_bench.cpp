@@ -7,10 +7,8 @@
 #include <expat.h>
 #include <libxml/parser.h>
 
-#include <cstring>
 #include <string>
 
-#include "runtime/xml_events.h"
 #include "xml/xml_parser.h"
 
 namespace {
@@ -41,7 +39,7 @@ const std::string& large() {
     return document;
 }
 
-// ---- This parser, through its class and through the run-time entry.
+// ---- This parser.
 
 std::size_t parse_with_pull_parser(XmlPullParser& parser, std::string_view document) {
     std::size_t seen = 0;
@@ -53,33 +51,9 @@ std::size_t parse_with_pull_parser(XmlPullParser& parser, std::string_view docum
     return seen;
 }
 
-// As the request driver does: until a non-zero status or "END-OF-DOCUMENT".
-std::size_t parse_with_rts(std::string_view document) {
-    const XmlEventName& kEnd = xml_event_name(XmlEvent::kEndOfDocument);
-    XmlParseHandle handle = nullptr;
-    const char* address = document.data();
-    const auto length = static_cast<std::int32_t>(document.size());
-    const char* text = nullptr;
-    std::int32_t text_length = 0, status = 0, work = 0;
-    XmlEventName name;
-    std::size_t seen = 0;
-    rts_xml_begin();
-    do {
-        rts_xml_parse(&handle, &address, &text, &length, &text_length, &status, &name, &work);
-        seen += static_cast<std::size_t>(text_length);
-    } while (status == 0 && std::memcmp(name.data(), kEnd.data(), kEnd.size()) != 0);
-    rts_xml_parse(&handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    return seen;
-}
-
 void pull_parser(benchmark::State& state, std::string_view document) {
     static XmlPullParser parser;
     for (auto _ : state) benchmark::DoNotOptimize(parse_with_pull_parser(parser, document));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
-}
-
-void rts_entry(benchmark::State& state, std::string_view document) {
-    for (auto _ : state) benchmark::DoNotOptimize(parse_with_rts(document));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
 }
 
@@ -148,11 +122,9 @@ void libxml2(benchmark::State& state, std::string_view document) {
 }
 
 BENCHMARK_CAPTURE(pull_parser, request, kRequest);
-BENCHMARK_CAPTURE(rts_entry, request, kRequest);
 BENCHMARK_CAPTURE(expat, request, kRequest);
 BENCHMARK_CAPTURE(libxml2, request, kRequest);
 BENCHMARK_CAPTURE(pull_parser, large, large());
-BENCHMARK_CAPTURE(rts_entry, large, large());
 BENCHMARK_CAPTURE(expat, large, large());
 BENCHMARK_CAPTURE(libxml2, large, large());
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/counting_allocator.h"
+#include "native/module_table.h"
 #include "ostrakon/ostrakon.h"
 #include "runtime/linkage.h"
 #include "xmlwriter/xmlchk.h"
@@ -19,7 +20,7 @@ using ostrakon::ModuleEntry;
 
 ModuleEntry entry(std::string_view name) {
     ostrakon::ModuleBinding binding;
-    return ostrakon::rts_find_module(name, binding);
+    return ostrakon::find_library_module(name, binding);
 }
 
 Arg arg(std::string_view text) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/byte_order.h"
+#include "native/module_table.h"
 #include "runtime/linkage.h"
 
 namespace {
@@ -74,14 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ostrakon::Arg national_arg = (mode & 4) != 0 ? national_item.arg() : none;
 
     ostrakon::ModuleBinding reset, generate;
-    ostrakon::rts_find_module("XMLCHK_RESET", reset)({});
+    ostrakon::find_library_module("XMLCHK_RESET", reset)({});
     if (national) {
         const ostrakon::Arg args[] = {name.arg(), item_arg, national_arg, area.arg(),
                                       {count, 8}, {&flags, 1}, {&status, 4}};
-        ostrakon::rts_find_module("XMLCHK_GENERATE_NAT", generate)(ostrakon::Args{args});
+        ostrakon::find_library_module("XMLCHK_GENERATE_NAT", generate)(ostrakon::Args{args});
     } else {
         const ostrakon::Arg args[] = {name.arg(), item_arg, area.arg(), {count, 8}, {&flags, 1}, {&status, 4}};
-        ostrakon::rts_find_module("XMLCHK_GENERATE", generate)(ostrakon::Args{args});
+        ostrakon::find_library_module("XMLCHK_GENERATE", generate)(ostrakon::Args{args});
     }
 
     const std::uint64_t position = ostrakon::load_be<std::uint64_t>(count);

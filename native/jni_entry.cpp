@@ -81,7 +81,6 @@ jstring reckoner_xml_interface(JNIEnv* env, jstring request) {
     const ExchangeBuffer buffer = new_exchange_buffer();
     if (!buffer) return nullptr;
     std::int32_t length_word = load_request(env, request, buffer.get());
-    rts_init();
     XML2CALC(&length_word, buffer.get());
     const std::size_t length =
         length_word < 0 ? 0 : std::min(static_cast<std::size_t>(length_word), kExchangeBufferSize);

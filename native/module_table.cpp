@@ -1,8 +1,8 @@
 // Every module entry of the library, by the name callers look it up with.
+#include "native/module_table.h"
+
 #include "calc/reckoner.h"
-#include "request/xml2calc.h"
-#include "runtime/linkage.h"
-#include "xmlwriter/xmlchk.h"
+#include "native/entries.h"
 
 namespace ostrakon {
 namespace {
@@ -19,5 +19,9 @@ constexpr ModuleRow kModules[] = {
 }  // namespace
 
 std::span<const ModuleRow> library_modules() { return kModules; }
+
+ModuleEntry find_library_module(std::string_view name, ModuleBinding& binding) {
+    return rts_find_module(library_modules(), name, binding);
+}
 
 }  // namespace ostrakon

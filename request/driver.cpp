@@ -1,137 +1,83 @@
-// XML2CALC's driver: the parse loop, the calculator call and the seven
-// writer calls that make the response, all in the caller's buffer.
-#include <mutex>
+// XML2CALC's driver: the parse, the calculator and the writer's pieces that
+// make the response, all in the caller's buffer.
+#include <cstring>
 
-#include "request/storage.h"
-#include "request/xml2calc.h"
+#include "request/reading.h"
+#include "runtime/numbers.h"
 
-namespace ostrakon::request {
+namespace ostrakon {
 namespace {
 
-constinit Storage module_storage;
+using xmlchk::Bytes;
+using xmlchk::Options;
+using xmlchk::Outcome;
 
-// The module's storage is shared by every call, so calls take turns. The lock
-// is made at the first call: mingw-w64's thread library cannot initialise a
-// mutex as a constant, and a lock at namespace scope would cost a constructor
-// when the DLL is loaded.
-std::mutex& module_lock() {
-    static std::mutex lock;
-    return lock;
-}
+Bytes bytes(std::string_view text) { return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}; }
 
-Arg in(std::string_view name) { return {const_cast<char*>(name.data()), static_cast<std::uint32_t>(name.size())}; }
+Bytes field(const ReckonerInterface& record, RecordField f) { return {&record[f.offset], f.width}; }
 
-template <std::size_t N>
-Arg in(std::array<char, N>& field) { return {field.data(), N}; }
+// Operands and result go out in decimal already, so the writer takes them
+// as they are; the character fields are trimmed and escaped by the writer.
+constexpr Options kDecimal{.numeric = true, .as_is = true};
+constexpr Options kCharacters{};
 
-void route_text(Storage& s, const char* text, std::int32_t length) {
-    s.event_text = {};
-    s.national_event_text = {};
-    if (text == nullptr) return;
-    if (rts_field_equals(s.event_name, "CONTENT-NATIONAL-CHARACTER") ||
-        rts_field_equals(s.event_name, "ATTRIBUTE-NATIONAL-CHARACTER")) {
-        s.national_event_text = {text, length};
-    } else {
-        s.event_text = {text, length};
+struct Piece {
+    std::string_view name;
+    Bytes item;
+    Options options;
+};
+
+xmlchk::Area area_of(char* buffer) { return {reinterpret_cast<std::uint8_t*>(buffer), kExchangeBufferSize}; }
+
+// The whole record as the response; the pieces stop at the first one the
+// writer refuses. Returns the bytes written.
+std::uint64_t write_response(LibraryState& s, char* buffer) {
+    DecimalText operand_1, operand_2, result;
+    const Piece pieces[] = {
+        {"RECKONER-INTERFACE", {}, {}},
+        {"RI-OPERAND-1", bytes(rts_decimal(ri_operand_1(s.record), operand_1)), kDecimal},
+        {"RI-OPERAND-2", bytes(rts_decimal(ri_operand_2(s.record), operand_2)), kDecimal},
+        {"RI-OPERATION", field(s.record, kOperation), kCharacters},
+        {"RI-RESULT", bytes(rts_decimal(ri_result(s.record), result)), kDecimal},
+        {"RI-RESULT-MESSAGE", field(s.record, kResultMessage), kCharacters},
+        {"/RECKONER-INTERFACE", {}, {}},
+    };
+    xmlchk::reset(s.writer);
+    for (const Piece& p : pieces) {
+        if (xmlchk::generate(s.writer, bytes(p.name), p.item, p.options, area_of(buffer)) != Outcome::written) break;
     }
+    return s.writer.position;
 }
 
-void parse_request(Storage& s, const char* buffer, std::int32_t length) {
-    rts_xml_begin();
-    s.parse_handle = nullptr;
-    s.parse_work = 0;
-    s.parse_document = buffer;
-    // A length the buffer cannot hold is parsed as no document at all: the
-    // parser must not read past the buffer, nor see a cut request.
-    const bool fits = length >= 0 && static_cast<std::size_t>(length) <= kExchangeBufferSize;
-    s.parse_length = fits ? length : 0;
-    for (;;) {
-        const char* text = nullptr;
-        std::int32_t text_length = 0;
-        rts_xml_parse(&s.parse_handle, &s.parse_document, &text, &s.parse_length, &text_length, &s.xml_status,
-                      &s.event_name, &s.parse_work);
-        route_text(s, text, text_length);
-        handle_event(s);
-        if (s.xml_status != 0 || rts_field_equals(s.event_name, "END-OF-DOCUMENT")) break;
-    }
-    rts_xml_parse(&s.parse_handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-}
-
-std::int32_t run_calculator(Storage& s) {
-    const Arg args[] = {{s.record.data(), kRecordSize}};
-    return rts_find_module("RECKONER", s.reckoner)(Args{args});
-}
-
-// One writer call; true while the document may go on.
-bool generate(Storage& s, char* buffer, std::string_view name, Arg item) {
-    const Arg args[] = {in(name),
-                        item,
-                        {buffer, kExchangeBufferSize},
-                        {s.generate_count.data(), 8},
-                        {&s.generate_flags, 1},
-                        {&s.xml_status, 4}};
-    rts_find_module("XMLCHK_GENERATE", s.xmlchk_generate)(Args{args});
-    return s.xml_status == 0;
-}
-
-void write_response(Storage& s, char* buffer) {
-    rts_find_module("XMLCHK_RESET", s.xmlchk_reset)({});
-    constexpr std::uint8_t numeric = 1;
-    constexpr std::uint8_t characters = 0;
-    if (!generate(s, buffer, "RECKONER-INTERFACE", {})) return;
-
-    rts_edit_int32(ri_operand_1(s.record), s.operand_1_text);
-    s.generate_flags = numeric;
-    if (!generate(s, buffer, "RI-OPERAND-1", in(s.operand_1_text))) return;
-
-    rts_edit_int32(ri_operand_2(s.record), s.operand_2_text);
-    s.generate_flags = numeric;
-    if (!generate(s, buffer, "RI-OPERAND-2", in(s.operand_2_text))) return;
-
-    s.generate_flags = characters;
-    if (!generate(s, buffer, "RI-OPERATION", {&s.record[kOperation.offset], kOperation.width})) return;
-
-    rts_edit_int64(ri_result(s.record), s.result_text);
-    s.generate_flags = numeric;
-    if (!generate(s, buffer, "RI-RESULT", in(s.result_text))) return;
-
-    s.generate_flags = characters;
-    if (!generate(s, buffer, "RI-RESULT-MESSAGE", {&s.record[kResultMessage.offset], kResultMessage.width})) {
-        return;
-    }
-    generate(s, buffer, "/RECKONER-INTERFACE", {});
-}
-
-std::int32_t xml2calc(std::int32_t& length_word, char* buffer) {
-    const std::lock_guard lock(module_lock());
-    Storage& s = module_storage;
-    parse_request(s, buffer, length_word);
-    s.return_code = run_calculator(s);
-    write_response(s, buffer);
-    // The count is 8 bytes, most significant first; its low half is the length.
-    length_word = static_cast<std::int32_t>(load_be<std::uint32_t>(&s.generate_count[4]));
-    return s.return_code;
+// A rejected request is answered with the root's start tag alone.
+std::uint64_t write_rejection(LibraryState& s, char* buffer) {
+    xmlchk::reset(s.writer);
+    xmlchk::generate(s.writer, bytes("RECKONER-INTERFACE"), {}, {}, area_of(buffer));
+    return s.writer.position;
 }
 
 }  // namespace
-}  // namespace ostrakon::request
 
-namespace ostrakon {
+std::int32_t xml2calc(LibraryState& state, XmlPullParser& parser, std::int32_t& length_word, char* buffer) {
+    // A length the buffer cannot hold is rejected unread: the parser must
+    // not read past the buffer, nor see a cut request.
+    const bool fits = length_word >= 0 && static_cast<std::size_t>(length_word) <= kExchangeBufferSize;
+    const bool accepted = fits && request::read_request(state, parser, buffer, length_word);
+    const std::int32_t code = reckon(state.record);
+    const std::uint64_t written = accepted ? write_response(state, buffer) : write_rejection(state, buffer);
+    length_word = static_cast<std::int32_t>(written);
+    return code;
+}
 
-std::int32_t xml2calc_module(Args args) {
+std::int32_t xml2calc_by_reference(LibraryState& state, XmlPullParser& parser, Args args) {
     const Arg length_word = rts_arg(args, 1);
     const Arg buffer = rts_arg(args, 2);
     if (length_word.len < sizeof(std::int32_t) || buffer.len < kExchangeBufferSize) return kRtsLinkageRefused;
     std::int32_t length;
     std::memcpy(&length, length_word.addr, sizeof length);
-    const std::int32_t code = request::xml2calc(length, static_cast<char*>(buffer.addr));
+    const std::int32_t code = xml2calc(state, parser, length, static_cast<char*>(buffer.addr));
     std::memcpy(length_word.addr, &length, sizeof length);
     return code;
 }
 
 }  // namespace ostrakon
-
-extern "C" std::int32_t XML2CALC(std::int32_t* length_word, char* buffer) {
-    if (length_word == nullptr || buffer == nullptr) return ostrakon::kRtsLinkageRefused;
-    return ostrakon::request::xml2calc(*length_word, buffer);
-}

@@ -1,57 +1,95 @@
 // What each parse event does to the record: the whole definition of the
 // request format. Only character content inside RI-OPERAND-1, RI-OPERAND-2
-// and RI-OPERATION has an effect; each event replaces the field's value,
-// except that white space alone never replaces what an earlier event of the
-// same element stored. The parser divides content at a line end written as
-// CR LF, so without that "12" CR LF would end as the value of "\n", and a
-// request's meaning would hang on how its lines end.
-#include <algorithm>
+// and RI-OPERATION has an effect. An input element's value is its whole
+// text: every piece the parser delivers from its start tag to its end tag or
+// its first child element, in order; after each piece the field holds the
+// value of the text so far. So a request means the same however the parser
+// divides its content (at references, CDATA sections, comments, processing
+// instructions and line ends).
+#include <cstring>
+#include <string_view>
 
-#include "request/storage.h"
+#include "request/reading.h"
+#include "runtime/numbers.h"
 
 namespace ostrakon::request {
 namespace {
 
-bool event_is(const Storage& s, PaddedName<30> name) { return rts_field_equals(s.event_name, name); }
-
-bool element_is(const Storage& s, PaddedName<256> name) { return rts_field_equals(s.current_element, name); }
-
-std::int32_t operand_value(Storage& s) {
-    rts_numval(s.event_text.address, static_cast<std::uint32_t>(s.event_text.length), s.numval_result);
-    return rts_numval_int32(s.numval_result);
+// The three input names have one length and one first part.
+OpenElement element_named(std::string_view name) {
+    constexpr std::string_view kStem = "RI-OPERA";
+    if (name.size() != 12 || std::memcmp(name.data(), kStem.data(), kStem.size()) != 0) return OpenElement::other;
+    const std::string_view end = name.substr(kStem.size());
+    if (end == "ND-1") return OpenElement::operand_1;
+    if (end == "ND-2") return OpenElement::operand_2;
+    if (end == "TION") return OpenElement::operation;
+    return OpenElement::other;
 }
 
-bool is_white_space(const Text& text) {
-    return std::all_of(text.address, text.address + text.length,
-                       [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
-}
+// The text so far of the open element; a new request starts with none.
+class ElementText {
+public:
+    explicit ElementText(LibraryState& state) : state_(state) {}
 
-void store_content(Storage& s) {
-    if (s.content_seen && is_white_space(s.event_text)) return;
-    s.content_seen = true;
-    if (element_is(s, "RI-OPERAND-1")) {
-        set_ri_operand_1(s.record, operand_value(s));
-    } else if (element_is(s, "RI-OPERAND-2")) {
-        set_ri_operand_2(s.record, operand_value(s));
-    } else if (element_is(s, "RI-OPERATION")) {
-        char operation;
-        rts_move(s.event_text.address, static_cast<std::size_t>(s.event_text.length), &operation, 1);
-        set_ri_operation(s.record, operation);
+    void start(std::string_view name) {
+        state_.open_element = element_named(name);
+        number_ = {};
+        operation_taken_ = false;
     }
-}
+    void end() { state_.open_element = OpenElement::none; }
+
+    void add(std::string_view piece) {
+        switch (state_.open_element) {
+            case OpenElement::operand_1:
+                number_.feed(piece);
+                set_ri_operand_1(state_.record, number_.value());
+                break;
+            case OpenElement::operand_2:
+                number_.feed(piece);
+                set_ri_operand_2(state_.record, number_.value());
+                break;
+            case OpenElement::operation:
+                // Only the text's first byte counts.
+                if (!operation_taken_ && !piece.empty()) {
+                    set_ri_operation(state_.record, piece.front());
+                    operation_taken_ = true;
+                }
+                break;
+            case OpenElement::none:
+            case OpenElement::other:
+                break;
+        }
+    }
+
+private:
+    LibraryState& state_;
+    NumberReader number_;
+    bool operation_taken_ = false;
+};
 
 }  // namespace
 
-void handle_event(Storage& s) {
-    if (event_is(s, "START-OF-ELEMENT")) {
-        rts_move(s.event_text.address, static_cast<std::size_t>(s.event_text.length), s.current_element.data(),
-                 s.current_element.size());
-        s.content_seen = false;
-    } else if (event_is(s, "CONTENT-CHARACTERS")) {
-        store_content(s);
-    } else if (event_is(s, "END-OF-ELEMENT")) {
-        s.current_element.fill(' ');
-        s.content_seen = false;
+bool read_request(LibraryState& state, XmlPullParser& parser, const char* document, std::int32_t length) {
+    ElementText text(state);
+    parser.begin(document, length);
+    for (;;) {
+        switch (parser.next()) {
+            case XmlEvent::kStartOfElement:
+                text.start(parser.text());
+                break;
+            case XmlEvent::kContentCharacters:
+                text.add(parser.text());
+                break;
+            case XmlEvent::kEndOfElement:
+                text.end();
+                break;
+            case XmlEvent::kStartOfDocument:
+                break;
+            case XmlEvent::kEndOfDocument:
+                return true;
+            case XmlEvent::kException:
+                return false;
+        }
     }
 }
 

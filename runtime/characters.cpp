@@ -1,5 +1,6 @@
 // Character moves.
 #include <algorithm>
+#include <cstring>
 
 #include "runtime/characters.h"
 
@@ -11,6 +12,5 @@ void rts_move(const char* source, std::size_t source_length, char* destination,
     if (copied > 0) std::memmove(destination, source, copied);
     std::fill(destination + copied, destination + width, ' ');
 }
-
 
 }  // namespace ostrakon

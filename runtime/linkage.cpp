@@ -23,11 +23,11 @@ std::uint32_t rts_arg_info(Args args, std::uint32_t n) {
     return rts_arg(args, n).len;
 }
 
-ModuleEntry rts_find_module(std::string_view name, ModuleBinding& binding) {
+ModuleEntry rts_find_module(std::span<const ModuleRow> table, std::string_view name, ModuleBinding& binding) {
     if (binding.entry != nullptr) return binding.entry;
     const std::string_view wanted = without_trailing_spaces(name);
     binding.entry = refused_module;
-    for (const ModuleRow& row : library_modules()) {
+    for (const ModuleRow& row : table) {
         if (row.name == wanted) {
             binding.entry = row.entry;
             break;
@@ -35,7 +35,5 @@ ModuleEntry rts_find_module(std::string_view name, ModuleBinding& binding) {
     }
     return binding.entry;
 }
-
-std::int32_t rts_init() { return 0; }
 
 }  // namespace ostrakon

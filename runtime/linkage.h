@@ -34,24 +34,16 @@ struct ModuleRow {
     ModuleEntry entry;
 };
 
-// The library's one table of module entries, defined where all modules are
-// linked together.
-std::span<const ModuleRow> library_modules();
-
 // A caller's cached resolution of a module name.
 struct ModuleBinding {
     ModuleEntry entry = nullptr;
 };
 
-// Resolves a module name (trailing spaces ignored, case-sensitive) in the
+// Resolves a module name (trailing spaces ignored, case-sensitive) in a
 // module table and stores it in the binding; a binding that already holds an
 // entry is returned as it is. A name not in the table resolves to an entry
 // that touches nothing and returns kRtsLinkageRefused, so a caller always
 // gets something callable.
-ModuleEntry rts_find_module(std::string_view name, ModuleBinding& binding);
-
-// Readies the run-time layer. All of its state is constant-initialised, so
-// this has nothing to build and may be called any number of times.
-std::int32_t rts_init();
+ModuleEntry rts_find_module(std::span<const ModuleRow> table, std::string_view name, ModuleBinding& binding);
 
 }  // namespace ostrakon

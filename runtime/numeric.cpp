@@ -1,94 +1,101 @@
-// Number conversion from text and numeric editing into sign-and-digits fields.
+// Number reading from text in pieces and decimal writing.
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
-#include "runtime/byte_order.h"
-#include "runtime/numbers.h"
 #include "runtime/characters.h"
+#include "runtime/numbers.h"
 
 namespace ostrakon {
 namespace {
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-struct Reading {
-    bool number = false;
-    std::int64_t value = 0;
-};
-
-// Accumulates digits into a magnitude that stops growing at the bound, so any
-// number of digits is read without overflow.
-class Magnitude {
-public:
-    void add_digit(char c) {
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value_ > (kCap - digit) / 10) {
-            value_ = kCap;
-        } else {
-            value_ = value_ * 10 + digit;
-        }
-    }
-    std::int64_t signed_value(bool negative) const {
-        if (negative) return value_ >= kCap ? std::numeric_limits<std::int64_t>::min()
-                                            : -static_cast<std::int64_t>(value_);
-        return value_ >= kCap - 1 ? std::numeric_limits<std::int64_t>::max()
-                                  : static_cast<std::int64_t>(value_);
-    }
-
-private:
-    // 2^63: the magnitude of the lowest 64-bit value.
-    static constexpr std::uint64_t kCap = std::uint64_t{1} << 63;
-    std::uint64_t value_ = 0;
-};
-
-Reading read_number(const char* p, const char* end) {
-    while (p != end && is_blank(*p)) ++p;
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-        while (p != end && is_blank(*p)) ++p;
-    }
-    Magnitude magnitude;
-    std::size_t digits = 0;
-    for (; p != end && rts_is_digit(*p); ++p, ++digits) magnitude.add_digit(*p);
-    if (p != end && *p == '.') {
-        ++p;
-        for (; p != end && rts_is_digit(*p); ++p) ++digits;
-    }
-    while (p != end && is_blank(*p)) ++p;
-    if (digits == 0 || p != end) return {};
-    return {true, magnitude.signed_value(negative)};
-}
-
-template <std::size_t Width>
-void edit_signed(std::int64_t value, std::array<char, Width>& field) {
-    field[0] = value < 0 ? '-' : ' ';
-    // The magnitude as unsigned, so the lowest value needs no special case.
-    std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
-                                        : static_cast<std::uint64_t>(value);
-    for (std::size_t i = Width; i-- > 1; magnitude /= 10) {
-        field[i] = static_cast<char>('0' + magnitude % 10);
-    }
-}
+constexpr std::uint64_t kMagnitudeCap = std::uint64_t{1} << 32;
 
 }  // namespace
 
-void rts_numval(const char* text, std::uint32_t length, NumvalArea& result) {
-    const Reading reading = text == nullptr ? Reading{} : read_number(text, text + length);
-    result.fill(0);
-    store_le<std::int64_t>(result.data(), reading.value);
-    result[8] = reading.number ? 1 : 0;
+NumberReader::Stage NumberReader::step(char c) {
+    switch (stage_) {
+        case Stage::leading:
+            if (is_blank(c)) return Stage::leading;
+            if (c == '+' || c == '-') {
+                negative_ = c == '-';
+                return Stage::after_sign;
+            }
+            [[fallthrough]];
+        case Stage::after_sign:
+            if (is_blank(c)) return Stage::after_sign;
+            if (c == '.') return Stage::point;
+            [[fallthrough]];
+        case Stage::integer:
+            if (rts_is_digit(c)) {
+                const auto digit = static_cast<std::uint64_t>(c - '0');
+                magnitude_ = std::min(magnitude_ * 10 + digit, kMagnitudeCap);
+                return Stage::integer;
+            }
+            if (stage_ != Stage::integer) return Stage::invalid;
+            if (c == '.') return Stage::fraction;
+            return is_blank(c) ? Stage::trailing : Stage::invalid;
+        case Stage::point:
+            return rts_is_digit(c) ? Stage::fraction : Stage::invalid;
+        case Stage::fraction:
+            if (rts_is_digit(c)) return Stage::fraction;
+            return is_blank(c) ? Stage::trailing : Stage::invalid;
+        case Stage::trailing:
+            return is_blank(c) ? Stage::trailing : Stage::invalid;
+        case Stage::invalid:
+            break;
+    }
+    return Stage::invalid;
 }
 
-std::int32_t rts_numval_int32(const NumvalArea& result) {
-    const auto value = load_le<std::int64_t>(result.data());
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
+void NumberReader::feed(std::string_view piece) {
+    for (const char c : piece) {
+        stage_ = step(c);
+        if (stage_ == Stage::invalid) return;
+    }
 }
 
-void rts_edit_int32(std::int32_t value, Operand32Text& field) { edit_signed(value, field); }
+bool NumberReader::is_number() const {
+    // A fraction is reached from integer digits or, after a point alone,
+    // from its first digit, so each of these stages has seen a digit.
+    return stage_ == Stage::integer || stage_ == Stage::fraction || stage_ == Stage::trailing;
+}
 
-void rts_edit_int64(std::int64_t value, Result64Text& field) { edit_signed(value, field); }
+std::int32_t NumberReader::value() const {
+    if (!is_number()) return 0;
+    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+    if (negative_) {
+        if (magnitude_ > kMax) return std::numeric_limits<std::int32_t>::min();
+        return -static_cast<std::int32_t>(magnitude_);
+    }
+    return magnitude_ >= kMax ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(magnitude_);
+}
+
+std::string_view rts_decimal(std::int64_t value, DecimalText& field) {
+    // "00" to "99": two digits per division.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    // The magnitude as unsigned, so the lowest value needs no special case.
+    std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                        : static_cast<std::uint64_t>(value);
+    char* const end = field.data() + field.size();
+    char* first = end;
+    for (; magnitude >= 100; magnitude /= 100) {
+        first -= 2;
+        std::memcpy(first, &kPairs[2 * (magnitude % 100)], 2);
+    }
+    if (magnitude >= 10) {
+        first -= 2;
+        std::memcpy(first, &kPairs[2 * magnitude], 2);
+    } else {
+        *--first = static_cast<char>('0' + magnitude);
+    }
+    if (value < 0) *--first = '-';
+    return {first, static_cast<std::size_t>(end - first)};
+}
 
 }  // namespace ostrakon

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/reckoner.h"
+#include "native/module_table.h"
 
 namespace ostrakon {
 namespace {
@@ -112,7 +113,7 @@ TEST(Reckoner, ModuleEntryRefusesAShortRecord) {
 
     ModuleBinding binding;
     const Arg whole[] = {{r.data(), kRecordSize}};
-    EXPECT_EQ(rts_find_module("RECKONER", binding)(Args{whole}), 2);
+    EXPECT_EQ(find_library_module("RECKONER", binding)(Args{whole}), 2);
     EXPECT_EQ(ri_result(r), 3);
 }
 

@@ -20,6 +20,19 @@ inline std::string element(const std::string& name, const std::string& content) 
     return "<" + name + ">" + content + "</" + name + ">";
 }
 
+inline std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// n attributes, each with a name of its own.
+inline std::string attributes(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += " a" + std::to_string(i) + "=\"\"";
+    return out;
+}
+
 inline std::string request(const std::string& body) {
     return "<RECKONER-INTERFACE>" + body + "</RECKONER-INTERFACE>";
 }
@@ -129,8 +142,39 @@ inline std::vector<RequestCase> request_sequence() {
          response("5", '*', "6", "30")},
         {"and so do lone CRs", "<R><RI-OPERAND-1>7\r</RI-OPERAND-1><RI-OPERATION>-\r\r</RI-OPERATION></R>",
          response("7", '-', "6", "1")},
-        {"white space alone still sets an element without other content",
+        {"an operation of white space alone is its first byte",
          request(element("RI-OPERATION", "\r\n")), response("7", "<hex.RI-OPERATION>0A</hex.RI-OPERATION>", "6", "0")},
+        // An input element's value is its whole text, however the parser
+        // divides it: at line ends, references, CDATA sections, comments and
+        // processing instructions.
+        {"a sign and digits across a CR LF line end", request("-\r\n5", "+", "1"), response("-5", '+', "1", "-4")},
+        {"digits across a CR LF line end are not a number", request("1\r\n2", "+", "1"),
+         response("0", '+', "1", "1")},
+        {"digits across a character reference", request("1&#50;", "+", "1"), response("12", '+', "1", "13")},
+        {"digits across a CDATA section", request("1<![CDATA[2]]>", "+", "1"), response("12", '+', "1", "13")},
+        {"digits across a comment", request("1<!---->2", "+", "1"), response("12", '+', "1", "13")},
+        {"digits across a processing instruction", request("1<?pi x?>2", "+", "1"), response("12", '+', "1", "13")},
+        {"digits from references alone", request("&#x31;&#x32;", "+", "1"), response("12", '+', "1", "13")},
+        {"the operation's first byte from a reference", request("3", "&#32;*", "4"), response("3", ' ', "4", "0")},
+        {"the operation's first byte before a comment", request("3", "+<!---->-", "4"),
+         response("3", '+', "4", "7")},
+        {"a control character from a reference is written in hex", request("3", "&#9;", "4"),
+         response("3", "<hex.RI-OPERATION>09</hex.RI-OPERATION>", "4", "0")},
+        // The limits of the parser, each at its bound and one beyond.
+        {"256 levels of elements", request("<a>" + repeated("<a>", 253) + element("RI-OPERAND-1", "5") +
+                                           repeated("</a>", 253) + "</a>"),
+         response("5", "<hex.RI-OPERATION>09</hex.RI-OPERATION>", "4", "0")},
+        {"257 levels are rejected; what came before the fault is stored",
+         request(element("RI-OPERAND-2", "6") + element("RI-OPERATION", "-") + repeated("<a>", 255) +
+                 element("RI-OPERAND-1", "9") + repeated("</a>", 255)),
+         rejected_response()},
+        {"the rejected request's values stay", "<R/>", response("5", '-', "6", "-1")},
+        {"256 attributes in a tag", "<R" + attributes(256) + ">" + element("RI-OPERAND-1", "8") + "</R>",
+         response("8", '-', "6", "2")},
+        {"257 attributes in a tag are rejected", "<R" + attributes(257) + ">" + element("RI-OPERAND-1", "1") + "</R>",
+         rejected_response()},
+        {"a document type declaration without a subset is refused", "<!DOCTYPE R><R/>", rejected_response()},
+        {"after the rejections", "<R/>", response("8", '-', "6", "2")},
     };
 }
 

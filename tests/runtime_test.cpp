@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "runtime/byte_order.h"
 #include "runtime/linkage.h"
@@ -12,10 +13,9 @@ namespace ostrakon {
 namespace {
 
 std::int32_t numval(std::string_view text) {
-    NumvalArea area;
-    area.fill(0xEE);
-    rts_numval(text.data(), static_cast<std::uint32_t>(text.size()), area);
-    return rts_numval_int32(area);
+    NumberReader reader;
+    reader.feed(text);
+    return reader.value();
 }
 
 struct NumvalCase {
@@ -63,74 +63,88 @@ TEST(Numval, DocumentedSyntax) {
     for (const auto& c : cases) EXPECT_EQ(numval(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(Numval, ResultAreaLayout) {
-    NumvalArea area;
-    area.fill(0xEE);
-    rts_numval("-12", 3, area);
-    EXPECT_EQ(load_le<std::int64_t>(area.data()), -12);
-    EXPECT_EQ(area[8], 1);
-    for (std::size_t i = 9; i < area.size(); ++i) EXPECT_EQ(area[i], 0) << i;
+TEST(Numval, TellsANumberFromText) {
+    NumberReader number;
+    number.feed("-12");
+    EXPECT_TRUE(number.is_number());
+    EXPECT_EQ(number.value(), -12);
 
-    rts_numval("x", 1, area);
-    EXPECT_EQ(load_le<std::int64_t>(area.data()), 0);
-    EXPECT_EQ(area[8], 0);
+    NumberReader text;
+    text.feed("x");
+    EXPECT_FALSE(text.is_number());
+    EXPECT_EQ(text.value(), 0);
+
+    const NumberReader nothing;
+    EXPECT_FALSE(nothing.is_number());
+    EXPECT_EQ(nothing.value(), 0);
 }
 
 TEST(Numval, ReadsOnlyTheGivenLength) {
-    const char text[] = "12345";
-    NumvalArea area;
-    rts_numval(text, 2, area);
-    EXPECT_EQ(rts_numval_int32(area), 12);
-    rts_numval(nullptr, 0, area);
-    EXPECT_EQ(rts_numval_int32(area), 0);
+    NumberReader reader;
+    reader.feed(std::string_view("12345", 2));
+    EXPECT_EQ(reader.value(), 12);
+    reader.feed(std::string_view());
+    EXPECT_EQ(reader.value(), 12);
 }
 
-TEST(Numval, Int64BoundsInTheResultArea) {
-    NumvalArea area;
-    rts_numval("9223372036854775807", 19, area);
-    EXPECT_EQ(load_le<std::int64_t>(area.data()), INT64_MAX);
-    rts_numval("9223372036854775808", 19, area);
-    EXPECT_EQ(load_le<std::int64_t>(area.data()), INT64_MAX);
-    rts_numval("-9223372036854775808", 20, area);
-    EXPECT_EQ(load_le<std::int64_t>(area.data()), INT64_MIN);
-    rts_numval("-99999999999999999999", 21, area);
-    EXPECT_EQ(load_le<std::int64_t>(area.data()), INT64_MIN);
-}
-
-TEST(Editing, Operand32) {
-    const struct {
-        std::int32_t value;
-        const char* text;
-    } cases[] = {
-        {12, " 0000000012"},
-        {-7, "-0000000007"},
-        {0, " 0000000000"},
-        {INT32_MAX, " 2147483647"},
-        {INT32_MIN, "-2147483648"},
-    };
-    for (const auto& c : cases) {
-        Operand32Text field;
-        rts_edit_int32(c.value, field);
-        EXPECT_EQ(std::string(field.begin(), field.end()), c.text);
+// Every text gives the same value in whatever pieces it is fed, and after
+// each piece the value of the text so far.
+TEST(Numval, TextInPiecesReadsAsAWhole) {
+    const char* const texts[] = {"12", " -  42 ", "7.9", "-.5", "5.", "12abc", "1 2", "-2147483649",
+                                 "99999999999999999999", "\n  12\r\n\t", "- 7", "+", ".", "1.2.3"};
+    for (const std::string text : texts) {
+        for (std::size_t cut_1 = 0; cut_1 <= text.size(); ++cut_1) {
+            for (std::size_t cut_2 = cut_1; cut_2 <= text.size(); ++cut_2) {
+                NumberReader reader;
+                reader.feed(text.substr(0, cut_1));
+                EXPECT_EQ(reader.value(), numval(text.substr(0, cut_1)));
+                reader.feed(text.substr(cut_1, cut_2 - cut_1));
+                EXPECT_EQ(reader.value(), numval(text.substr(0, cut_2)));
+                reader.feed(text.substr(cut_2));
+                EXPECT_EQ(reader.value(), numval(text)) << '"' << text << "\" cut at " << cut_1 << ", " << cut_2;
+            }
+        }
     }
 }
 
-TEST(Editing, Result64) {
+TEST(Numval, LineEndsAndSignsAcrossPieces) {
+    const struct {
+        std::vector<std::string_view> pieces;
+        std::int32_t value;
+    } cases[] = {
+        {{"-", "\n5"}, -5},
+        {{"1", "\n2"}, 0},
+        {{"1", "2"}, 12},
+        {{"+", " ", "3"}, 3},
+        {{"3", " ", ""}, 3},
+        {{"3", " ", "4"}, 0},
+    };
+    for (const auto& c : cases) {
+        NumberReader reader;
+        for (const std::string_view piece : c.pieces) reader.feed(piece);
+        EXPECT_EQ(reader.value(), c.value) << ::testing::PrintToString(c.pieces);
+    }
+}
+
+TEST(Decimal, WithoutLeadingZeros) {
     const struct {
         std::int64_t value;
         const char* text;
     } cases[] = {
-        {42, " 00000000000000000042"},
-        {-42, "-00000000000000000042"},
-        {0, " 00000000000000000000"},
-        {999'999'999'999'999'999, " 00999999999999999999"},
-        {INT64_MAX, " 09223372036854775807"},
-        {INT64_MIN, "-09223372036854775808"},
+        {12, "12"},
+        {-7, "-7"},
+        {0, "0"},
+        {INT32_MAX, "2147483647"},
+        {INT32_MIN, "-2147483648"},
+        {999'999'999'999'999'999, "999999999999999999"},
+        {-999'999'999'999'999'999, "-999999999999999999"},
+        {INT64_MAX, "9223372036854775807"},
+        {INT64_MIN, "-9223372036854775808"},
     };
     for (const auto& c : cases) {
-        Result64Text field;
-        rts_edit_int64(c.value, field);
-        EXPECT_EQ(std::string(field.begin(), field.end()), c.text);
+        DecimalText field;
+        field.fill('#');
+        EXPECT_EQ(rts_decimal(c.value, field), c.text);
     }
 }
 
@@ -145,19 +159,6 @@ TEST(Characters, MoveCutsAndFillsWithSpaces) {
     char one = 'x';
     rts_move("", 0, &one, 1);
     EXPECT_EQ(one, ' ');
-}
-
-TEST(Characters, FieldEqualsPadsTheName) {
-    const std::array<char, 4> field = {'A', 'B', ' ', ' '};
-    EXPECT_TRUE(rts_field_equals(field, "AB"));
-    EXPECT_TRUE(rts_field_equals(field, "AB  "));
-    EXPECT_FALSE(rts_field_equals(field, "A"));
-    EXPECT_FALSE(rts_field_equals(field, "ab"));
-    EXPECT_FALSE(rts_field_equals(field, "ABC"));
-    EXPECT_FALSE(rts_field_equals(field, ""));
-    const std::array<char, 4> full = {'A', 'B', 'C', 'D'};
-    EXPECT_TRUE(rts_field_equals(full, "ABCD"));
-    EXPECT_FALSE(rts_field_equals(full, "ABC"));
 }
 
 TEST(Characters, DigitTest) {
@@ -179,29 +180,30 @@ TEST(Linkage, ArgumentInformation) {
     EXPECT_EQ(rts_arg(args, 3).addr, b);
 }
 
+std::int32_t first_entry(Args) { return 1; }
+std::int32_t second_entry(Args) { return 2; }
+
+constexpr ModuleRow kTable[] = {{"FIRST", first_entry}, {"SECOND", second_entry}};
+
 TEST(Linkage, FindsByNameAndCachesTheBinding) {
     ModuleBinding binding;
-    const ModuleEntry found = rts_find_module("RECKONER", binding);
-    ASSERT_NE(found, nullptr);
+    const ModuleEntry found = rts_find_module(kTable, "SECOND", binding);
+    ASSERT_EQ(found, second_entry);
     EXPECT_EQ(binding.entry, found);
-    EXPECT_EQ(rts_find_module("RECKONER", binding), found);
+    // A bound name is not looked up again.
+    EXPECT_EQ(rts_find_module(kTable, "FIRST", binding), second_entry);
 
     ModuleBinding padded;
-    EXPECT_EQ(rts_find_module("RECKONER  ", padded), found);
+    EXPECT_EQ(rts_find_module(kTable, "FIRST  ", padded), first_entry);
 }
 
 TEST(Linkage, UnknownNameResolvesToARefusingEntry) {
-    for (const char* name : {"NOSUCH", "reckoner", "RECKONERX", ""}) {
+    for (const char* name : {"NOSUCH", "first", "FIRSTX", ""}) {
         ModuleBinding binding;
-        const ModuleEntry entry = rts_find_module(name, binding);
+        const ModuleEntry entry = rts_find_module(kTable, name, binding);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_EQ(entry({}), kRtsLinkageRefused) << name;
     }
-}
-
-TEST(Linkage, InitIsHarmlessWhenRepeated) {
-    EXPECT_EQ(rts_init(), 0);
-    EXPECT_EQ(rts_init(), 0);
 }
 
 TEST(ByteOrder, AccessorsAreExplicit) {

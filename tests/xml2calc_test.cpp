@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/reckoner.h"
+#include "native/module_table.h"
 #include "request/xml2calc.h"
 #include "tests/request_cases.h"
 
@@ -74,7 +75,7 @@ TEST(Xml2calc, NullArgumentsAreRefused) {
 
 TEST(Xml2calc, FoundByNameThroughTheLinkage) {
     ModuleBinding binding;
-    const ModuleEntry entry = rts_find_module("XML2CALC", binding);
+    const ModuleEntry entry = find_library_module("XML2CALC", binding);
     const std::string text = request("9", "-", "10");
     auto buffer = std::make_unique<char[]>(kExchangeBufferSize);
     text.copy(buffer.get(), text.size());
@@ -85,6 +86,55 @@ TEST(Xml2calc, FoundByNameThroughTheLinkage) {
 
     const Arg short_buffer[] = {{&length, 4}, {buffer.get(), kExchangeBufferSize - 1}};
     EXPECT_EQ(entry(Args{short_buffer}), kRtsLinkageRefused);
+}
+
+// The core on a state of the test's own.
+std::string answer(LibraryState& state, const std::string& text) {
+    XmlPullParser parser;
+    const auto buffer = std::make_unique<char[]>(kExchangeBufferSize);
+    text.copy(buffer.get(), text.size());
+    auto length = static_cast<std::int32_t>(text.size());
+    xml2calc(state, parser, length, buffer.get());
+    return {buffer.get(), static_cast<std::size_t>(std::max(length, 0))};
+}
+
+TEST(Xml2calcCore, TheSequenceOnAFreshStateGivesTheSameAnswers) {
+    LibraryState state;
+    for (const auto& c : testing::request_sequence()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(answer(state, c.request), c.response);
+    }
+}
+
+TEST(Xml2calcCore, StatesAreIndependent) {
+    LibraryState first, second;
+    EXPECT_EQ(answer(first, request("4", "*", "5")), response("4", '*', "5", "20"));
+    // An omitted element keeps the value of this state's previous request only.
+    EXPECT_EQ(answer(second, request(testing::element("RI-OPERATION", "+"))), response("0", '+', "0", "0"));
+    EXPECT_EQ(answer(first, request(testing::element("RI-OPERATION", "+"))), response("4", '+', "5", "9"));
+}
+
+TEST(Xml2calcCore, TheOpenElementLastsUntilAnEndTag) {
+    LibraryState state;
+    EXPECT_EQ(answer(state, "<R><RI-OPERAND-1>3"), rejected_response());
+    EXPECT_EQ(state.open_element, OpenElement::operand_1);
+    EXPECT_EQ(ri_operand_1(state.record), 3);
+    EXPECT_EQ(answer(state, "<R><X>"), rejected_response());
+    EXPECT_EQ(state.open_element, OpenElement::other);
+    answer(state, "<R><RI-OPERATION>-");
+    EXPECT_EQ(state.open_element, OpenElement::operation);
+    EXPECT_EQ(answer(state, "<R/>"), response("3", '-', "0", "3"));
+    EXPECT_EQ(state.open_element, OpenElement::none);
+}
+
+TEST(Xml2calcCore, TheWritersPositionIsPartOfTheState) {
+    LibraryState state;
+    answer(state, request("1", "+", "2"));
+    EXPECT_EQ(state.writer.position, response("1", '+', "2", "3").size());
+    // The message went through the multi-byte check.
+    EXPECT_EQ(state.writer.return_code, 1);
+    answer(state, "<R>");
+    EXPECT_EQ(state.writer.position, rejected_response().size());
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The event stream as the request driver sees it: the requests it must read,
-// where content is divided, and the rts_xml_parse calling convention.
+// where content is divided, texts in place, and what ends a parse.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "runtime/xml_events.h"
 #include "xml/xml_parser.h"
 #include "tests/xml_trace.h"
 
@@ -79,120 +80,83 @@ TEST(XmlEvents, ContentIsDividedOnlyWhereTheDocumentForcesIt) {
     });
 }
 
-// One request through the eight-argument calling convention, as the driver
-// makes its calls.
-struct DriverView {
-    XmlParseHandle handle = nullptr;
-    const char* document = nullptr;
-    std::int32_t document_length = 0;
-    const char* text = nullptr;
-    std::int32_t text_length = -1;
-    std::int32_t status = -1;
-    XmlEventName event_name{};
-    std::int32_t work = 0;
+std::string text_of(const XmlPullParser& parser) { return std::string(parser.text()); }
 
-    std::string next() {
-        rts_xml_parse(&handle, &document, &text, &document_length, &text_length, &status,
-                      &event_name, &work);
-        return {event_name.begin(), event_name.end()};
-    }
-    void end() {
-        rts_xml_parse(&handle, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    }
-};
-
-std::string padded(std::string_view name) {
-    std::string s(name);
-    s.resize(30, ' ');
-    return s;
-}
-
-TEST(XmlRtsParse, DeliversTheRequestInPlace) {
+TEST(XmlPullEvents, DeliversTheRequestInPlace) {
     const std::string buffer(kRequest);
-    DriverView view;
-    view.document = buffer.data();
-    view.document_length = static_cast<std::int32_t>(buffer.size());
-    EXPECT_EQ(rts_xml_begin(), 0);
-    EXPECT_EQ(view.next(), padded("START-OF-DOCUMENT"));
-    EXPECT_NE(view.handle, nullptr);
-    EXPECT_EQ(view.text, nullptr);
-    EXPECT_EQ(view.text_length, 0);
-    EXPECT_EQ(view.status, 0);
-    std::vector<std::string> seen;
+    XmlPullParser parser;
+    parser.begin(buffer.data(), static_cast<std::int32_t>(buffer.size()));
+    EXPECT_EQ(parser.next(), XmlEvent::kStartOfDocument);
+    EXPECT_EQ(parser.text().data(), nullptr);
+    EXPECT_EQ(parser.fault(), XmlFault::kNone);
+    std::vector<std::pair<XmlEvent, std::string>> seen;
     for (int guard = 0; guard < 100; ++guard) {
-        const std::string name = view.next();
-        if (name == padded("END-OF-DOCUMENT")) break;
-        ASSERT_EQ(view.status, 0);
+        const XmlEvent event = parser.next();
+        if (event == XmlEvent::kEndOfDocument) break;
+        ASSERT_EQ(parser.fault(), XmlFault::kNone);
         // Every text lies inside the request buffer: nothing is copied.
-        ASSERT_GE(view.text, buffer.data());
-        ASSERT_LE(view.text + view.text_length, buffer.data() + buffer.size());
-        seen.push_back(name + std::string(view.text, static_cast<std::size_t>(view.text_length)));
+        ASSERT_GE(parser.text().data(), buffer.data());
+        ASSERT_LE(parser.text().data() + parser.text().size(), buffer.data() + buffer.size());
+        seen.emplace_back(event, text_of(parser));
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        padded("START-OF-ELEMENT") + "RECKONER-INTERFACE",
-                        padded("START-OF-ELEMENT") + "RI-OPERAND-1",
-                        padded("CONTENT-CHARACTERS") + "12",
-                        padded("END-OF-ELEMENT") + "RI-OPERAND-1",
-                        padded("START-OF-ELEMENT") + "RI-OPERAND-2",
-                        padded("CONTENT-CHARACTERS") + "30",
-                        padded("END-OF-ELEMENT") + "RI-OPERAND-2",
-                        padded("START-OF-ELEMENT") + "RI-OPERATION",
-                        padded("CONTENT-CHARACTERS") + "+",
-                        padded("END-OF-ELEMENT") + "RI-OPERATION",
-                        padded("END-OF-ELEMENT") + "RECKONER-INTERFACE",
+    using E = XmlEvent;
+    EXPECT_EQ(seen, (std::vector<std::pair<XmlEvent, std::string>>{
+                        {E::kStartOfElement, "RECKONER-INTERFACE"},
+                        {E::kStartOfElement, "RI-OPERAND-1"},
+                        {E::kContentCharacters, "12"},
+                        {E::kEndOfElement, "RI-OPERAND-1"},
+                        {E::kStartOfElement, "RI-OPERAND-2"},
+                        {E::kContentCharacters, "30"},
+                        {E::kEndOfElement, "RI-OPERAND-2"},
+                        {E::kStartOfElement, "RI-OPERATION"},
+                        {E::kContentCharacters, "+"},
+                        {E::kEndOfElement, "RI-OPERATION"},
+                        {E::kEndOfElement, "RECKONER-INTERFACE"},
                     }));
-    EXPECT_EQ(view.status, 0);
-    EXPECT_EQ(view.text, nullptr);
-    // The final event repeats until the parse is closed.
-    EXPECT_EQ(view.next(), padded("END-OF-DOCUMENT"));
-    EXPECT_EQ(view.status, 0);
-    view.end();
-    EXPECT_EQ(view.handle, nullptr);
+    EXPECT_EQ(parser.fault(), XmlFault::kNone);
+    EXPECT_EQ(parser.text().data(), nullptr);
+    // The final event repeats.
+    EXPECT_EQ(parser.next(), XmlEvent::kEndOfDocument);
+    EXPECT_EQ(parser.event(), XmlEvent::kEndOfDocument);
+    EXPECT_EQ(parser.fault(), XmlFault::kNone);
 }
 
-TEST(XmlRtsParse, AnExceptionRepeatsAndItsStatusSurvivesTheEnd) {
+TEST(XmlPullEvents, AnExceptionRepeatsAndTheNextParseStartsAfresh) {
     const std::string buffer = "<R><RI-OPERAND-1>5</RI-OPERAND-2></R>";
-    DriverView view;
-    view.document = buffer.data();
-    view.document_length = static_cast<std::int32_t>(buffer.size());
-    std::string name;
-    while ((name = view.next()) != padded("EXCEPTION")) ASSERT_EQ(view.status, 0) << name;
-    EXPECT_EQ(view.status, static_cast<std::int32_t>(XmlFault::kMismatchedEndTag));
-    EXPECT_EQ(view.work, 20);  // the end tag's name
-    EXPECT_EQ(view.text, nullptr);
-    EXPECT_EQ(view.next(), padded("EXCEPTION"));
-    EXPECT_EQ(view.status, static_cast<std::int32_t>(XmlFault::kMismatchedEndTag));
-    view.end();
-    EXPECT_EQ(view.handle, nullptr);
-    EXPECT_EQ(view.status, static_cast<std::int32_t>(XmlFault::kMismatchedEndTag));
+    XmlPullParser parser;
+    parser.begin(buffer.data(), static_cast<std::int32_t>(buffer.size()));
+    XmlEvent event;
+    while ((event = parser.next()) != XmlEvent::kException) {
+        ASSERT_EQ(parser.fault(), XmlFault::kNone) << static_cast<int>(event);
+    }
+    EXPECT_EQ(parser.fault(), XmlFault::kMismatchedEndTag);
+    EXPECT_EQ(parser.offset(), 20);  // the end tag's name
+    EXPECT_EQ(parser.text().data(), nullptr);
+    EXPECT_EQ(parser.next(), XmlEvent::kException);
+    EXPECT_EQ(parser.fault(), XmlFault::kMismatchedEndTag);
 
-    // The next parse starts afresh on the same state.
+    // The next parse starts afresh on the same parser.
     const std::string good = "<a/>";
-    view.document = good.data();
-    view.document_length = 4;
-    EXPECT_EQ(view.next(), padded("START-OF-DOCUMENT"));
-    EXPECT_EQ(view.status, 0);
-    EXPECT_EQ(view.next(), padded("START-OF-ELEMENT"));
-    EXPECT_EQ(view.next(), padded("END-OF-ELEMENT"));
-    EXPECT_EQ(view.next(), padded("END-OF-DOCUMENT"));
-    view.end();
+    parser.begin(good.data(), 4);
+    EXPECT_EQ(parser.next(), XmlEvent::kStartOfDocument);
+    EXPECT_EQ(parser.fault(), XmlFault::kNone);
+    EXPECT_EQ(parser.next(), XmlEvent::kStartOfElement);
+    EXPECT_EQ(parser.next(), XmlEvent::kEndOfElement);
+    EXPECT_EQ(parser.next(), XmlEvent::kEndOfDocument);
 }
 
-TEST(XmlRtsParse, RefusesANegativeLengthAndAnEmptyDocument) {
+TEST(XmlPullEvents, RefusesANegativeLengthAndAnEmptyDocument) {
     const char* nothing = "";
     for (const std::int32_t length : {-1, INT32_MIN, 0}) {
-        DriverView view;
-        view.document = nothing;
-        view.document_length = length;
-        std::string name = view.next();
+        XmlPullParser parser;
+        parser.begin(nothing, length);
+        XmlEvent event = parser.next();
         if (length == 0) {
-            EXPECT_EQ(name, padded("START-OF-DOCUMENT"));
-            name = view.next();
+            EXPECT_EQ(event, XmlEvent::kStartOfDocument);
+            event = parser.next();
         }
-        EXPECT_EQ(name, padded("EXCEPTION")) << length;
-        EXPECT_EQ(view.status, static_cast<std::int32_t>(length < 0 ? XmlFault::kInvalidArguments
-                                                                    : XmlFault::kUnexpectedEnd));
-        view.end();
+        EXPECT_EQ(event, XmlEvent::kException) << length;
+        EXPECT_EQ(parser.fault(), length < 0 ? XmlFault::kInvalidArguments : XmlFault::kUnexpectedEnd);
     }
 }
 

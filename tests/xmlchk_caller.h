@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/byte_order.h"
+#include "native/module_table.h"
 #include "runtime/linkage.h"
 
 namespace ostrakon::testing {
@@ -40,7 +41,7 @@ private:
 
 inline std::int32_t call(std::string_view entry, std::initializer_list<Arg> args) {
     ModuleBinding binding;
-    return rts_find_module(entry, binding)(Args{args.begin(), args.size()});
+    return find_library_module(entry, binding)(Args{args.begin(), args.size()});
 }
 
 inline std::int32_t reset_writer() { return call("XMLCHK_RESET", {}); }

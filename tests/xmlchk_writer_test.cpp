@@ -6,7 +6,6 @@
 
 #include "tests/xmlchk_caller.h"
 #include "xmlwriter/xmlchk.h"
-#include "runtime/numbers.h"
 #include "runtime/unicode.h"
 
 namespace ostrakon {
@@ -18,7 +17,7 @@ using testing::SingleByteWriter;
 using testing::call;
 using testing::reset_writer;
 
-constexpr std::uint32_t kExchangeBuffer = 32767;
+constexpr std::uint32_t kExchangeBuffer = OSTRAKON_EXCHANGE_BUFFER_SIZE;
 constexpr std::uint8_t kNumericAsIs = kXmlchkNumeric + kXmlchkAsIs;
 
 std::string padded_message(std::string_view text) {
@@ -36,13 +35,21 @@ struct ResponseCase {
     std::string_view document;
 };
 
-// The seven calls the request module makes, stopping at the first failure.
+// A numeric field as the numeric option expects it: a sign position ("-"
+// or a space), then the magnitude in `digits` digits with leading zeros.
+std::string edited(std::int64_t value, std::size_t digits) {
+    std::string magnitude = std::to_string(value);
+    const bool negative = magnitude.front() == '-';
+    if (negative) magnitude.erase(0, 1);
+    return (negative ? "-" : " ") + std::string(digits - magnitude.size(), '0') + magnitude;
+}
+
+// Seven calls that make a whole response, numeric fields edited, stopping
+// at the first failure.
 void write_response(SingleByteWriter& w, const ResponseCase& c) {
-    Operand32Text op1, op2;
-    Result64Text result;
-    rts_edit_int32(c.operand_1, op1);
-    rts_edit_int32(c.operand_2, op2);
-    rts_edit_int64(c.result, result);
+    const std::string op1 = edited(c.operand_1, 10);
+    const std::string op2 = edited(c.operand_2, 10);
+    const std::string result = edited(c.result, 20);
     const std::string message = padded_message(c.message);
     const std::string operation(1, c.operation);
     reset_writer();
@@ -230,6 +237,11 @@ TEST(XmlchkContent, CharacterContent) {
         {"X", "\x7F\x80\xFF", 0, "<X>\x7F\x80\xFF</X>"},
         {"X", "caf\xC3\xA9 ", 0, "<X>caf\xC3\xA9</X>"},
         {"X", "ab\x10\xFF", 0, "<hex.X>6162" "10FF</hex.X>"},
+        // Padding of several words, runs and names beyond the short copies.
+        {"X", "a b                    ", 0, "<X>a b</X>"},
+        {"X", "abcdefghijklmnopqrstuvwxyz0123456789 ", 0, "<X>abcdefghijklmnopqrstuvwxyz0123456789</X>"},
+        {"AN-ELEMENT-NAME-OF-THIRTY-THREE-B", "abcdefghijklmnop                ", 0,
+         "<AN-ELEMENT-NAME-OF-THIRTY-THREE-B>abcdefghijklmnop</AN-ELEMENT-NAME-OF-THIRTY-THREE-B>"},
     };
     expect_pieces(cases);
 }
@@ -450,6 +462,9 @@ TEST(XmlchkMultiByte, RefusalIsStatus500AndTheReturnCodeWord) {
     // character, "b" is ASCII.
     EXPECT_EQ(w.element("X", "caf\xC3\xA9"), 2);
     EXPECT_EQ(w.element("X", "ab"), 1);
+    // Past a run of ASCII longer than a word, and after one.
+    EXPECT_EQ(w.element("X", "abcdefghijklmnopq\xC3\xA9"), 2);
+    EXPECT_EQ(w.element("X", std::string(40, 'a') + "\xFF"), 1);
 }
 
 TEST(XmlchkMultiByte, WhichPositionsAreOffered) {
@@ -462,6 +477,7 @@ TEST(XmlchkMultiByte, WhichPositionsAreOffered) {
         {"\xFF", 0, false},             // one byte: never offered
         {"a\xC3", 0, false},            // the last byte is never offered
         {"\xC3" "a", 0, true},          // a two-byte item is offered at position 1
+        {"abcdefghijk\xC3" "a", 0, true},  // and so is every position after a run of ASCII
         {"\xC0\x80", 0, true},          // a byte UTF-8 never holds
         {"\xFF\xFF", kXmlchkNumeric, false},
         {"\xFF\xFF", kNumericAsIs, false},

@@ -12,8 +12,7 @@ namespace ostrakon {
 enum class XmlFault : std::int32_t {
     kNone = 0,
     kInvalidArguments = 1,       // negative length, or no document with a positive
-                                 // length; offset 0. Also what rts_xml_parse returns,
-                                 // touching nothing, when its arguments fit neither form
+                                 // length; offset 0
     kMalformedEncoding = 2,      // not UTF-8: a bad, truncated or overlong sequence
                                  // (C0 80 included), a lone surrogate half, a value
                                  // past U+10FFFF; offset of the sequence's first byte

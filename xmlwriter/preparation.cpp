@@ -27,10 +27,10 @@ Options decode_options(std::uint8_t flags) {
     return o;
 }
 
-ElementName element_name(Arg name) {
+ElementName element_name(Bytes name) {
     ElementName n;
-    n.bytes = static_cast<const std::uint8_t*>(name.addr);
-    n.length = n.bytes == nullptr ? 0 : name.len;
+    n.bytes = name.data;
+    n.length = n.bytes == nullptr ? 0 : name.size;
     if (n.length >= 1 && is_digit_byte(n.bytes[0])) {
         n.prefix = NamePrefix::underscore;
     } else if (n.length >= 2 && n.bytes[0] == '/' && is_digit_byte(n.bytes[1])) {

@@ -1,26 +1,19 @@
-// Internal to the writer: how a call's arguments become a measured piece.
+// Internal to the writer: how a piece's name and item become a measured piece.
 // Trimming, the escape scan and the fit test are written once, for a data
 // item of either character form: single-byte (alphanumeric) or national.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
-#include "runtime/linkage.h"
 #include "runtime/characters.h"
 #include "runtime/unicode.h"
+#include "xmlwriter/xmlchk.h"
 
 namespace ostrakon::xmlchk {
-
-struct Options {
-    bool numeric = false;
-    bool as_is = false;
-    bool leading_space = false;
-};
-
-Options decode_options(std::uint8_t flags);
 
 enum class NamePrefix { none, underscore, slash };
 
@@ -33,7 +26,7 @@ struct ElementName {
     NamePrefix prefix = NamePrefix::none;
 };
 
-ElementName element_name(Arg name);
+ElementName element_name(Bytes name);
 
 // The content of an element, ready to be measured and written: `length`
 // characters of the item's form from `first`, which points into the data
@@ -78,6 +71,15 @@ constexpr std::array<std::int8_t, 256> entity_index_table() {
 }
 inline constexpr std::array<std::int8_t, 256> kEntityIndex = entity_index_table();
 
+// The bytes that the escape scan passes over: neither a control character
+// nor one that an entity text replaces.
+constexpr std::array<bool, 256> plain_byte_table() {
+    std::array<bool, 256> table{};
+    for (std::size_t b = 0x20; b < table.size(); ++b) table[b] = kEntityIndex[b] < 0;
+    return table;
+}
+inline constexpr std::array<bool, 256> kPlainByte = plain_byte_table();
+
 // The character forms of a data item: how wide a character is and how it is
 // tested. Every test is against an ASCII character's form.
 struct AlphanumericForm {
@@ -90,10 +92,23 @@ struct AlphanumericForm {
         }
         return true;
     }
+    // The run's length without its trailing spaces, eight at a time while
+    // they last: a record's text field is mostly padding. The run holds a
+    // character other than a space.
+    static std::uint64_t without_trailing_spaces(const std::uint8_t* run, std::uint64_t n) {
+        constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
+        for (std::uint64_t eight; n >= 8; n -= 8) {
+            std::memcpy(&eight, run + n - 8, 8);
+            if (eight != kEightSpaces) break;
+        }
+        while (run[n - 1] == ' ') --n;
+        return n;
+    }
     static const Entity* entity(const std::uint8_t* c) {
         const std::int8_t i = kEntityIndex[*c];
         return i < 0 ? nullptr : &kEntities[i];
     }
+    static bool plain(const std::uint8_t* c) { return kPlainByte[*c]; }
 };
 
 struct NationalForm {
@@ -106,12 +121,17 @@ struct NationalForm {
     static bool all_spaces(const std::uint8_t* run, std::uint64_t n) {
         return rts_nat_all_spaces(run, static_cast<std::size_t>(n));
     }
+    static std::uint64_t without_trailing_spaces(const std::uint8_t* run, std::uint64_t n) {
+        while (is(run + (n - 1) * kBytes, ' ')) --n;
+        return n;
+    }
     static const Entity* entity(const std::uint8_t* c) {
         for (const Entity& e : kEntities) {
             if (is(c, e.character)) return &e;
         }
         return nullptr;
     }
+    static bool plain(const std::uint8_t* c) { return !below_space(c) && entity(c) == nullptr; }
 };
 
 // Character i of a run of the form.
@@ -134,7 +154,7 @@ void trim_spaces(Content& c, bool leading_space) {
             --c.length;
         }
     } else {
-        while (Form::is(char_at<Form>(c.first, c.length - 1), ' ')) --c.length;
+        c.length = Form::without_trailing_spaces(c.first, c.length);
     }
 }
 
@@ -144,6 +164,7 @@ template <class Form>
 void scan_escapes(Content& c) {
     for (std::uint64_t i = 0; i < c.length; ++i) {
         const std::uint8_t* ch = char_at<Form>(c.first, i);
+        if (Form::plain(ch)) continue;
         if (Form::below_space(ch)) {
             c.hex_form = true;
             return;

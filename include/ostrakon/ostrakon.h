@@ -44,9 +44,11 @@ extern "C" {
 
 /* Computes one request. length_word holds the request's byte count on entry
  * and the response's on return; buffer is OSTRAKON_EXCHANGE_BUFFER_SIZE bytes.
- * A rejected request (not well-formed, empty, or a length outside 0 to
- * OSTRAKON_EXCHANGE_BUFFER_SIZE) is answered with the root's start tag alone.
- * Returns the calculator's return code. */
+ * A rejected request (not well-formed, empty, with a document type
+ * declaration, nested deeper than 256 elements, with more than 256 attributes
+ * in a tag, or a length outside 0 to OSTRAKON_EXCHANGE_BUFFER_SIZE) is
+ * answered with the root's start tag alone; what it stored before the fault
+ * stays for the next request. Returns the calculator's return code. */
 OSTRAKON_API int32_t XML2CALC(int32_t* length_word, char* buffer);
 
 /* The calculator on a whole OSTRAKON_RECORD_SIZE-byte record of the caller's:
@@ -54,8 +56,8 @@ OSTRAKON_API int32_t XML2CALC(int32_t* length_word, char* buffer);
  * OSTRAKON_OVERFLOW. */
 OSTRAKON_API int32_t RECKONER(uint8_t* record);
 
-/* Sets the XML writer's output position back to 0. Returns the writer's
- * return-code word. */
+/* Sets the XML writer's output position back to 0, under the same lock as
+ * XML2CALC. Returns the writer's return-code word. */
 OSTRAKON_API int32_t XMLCHK_RESET(void);
 
 /* The JNI function of the host class ostrakon.Reckoner's native method

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "calc/reckoner.h"
-#include "request/xml2calc.h"
+#include "ostrakon/ostrakon.h"
 #include "tests/request_cases.h"
 #include "tests/win32/fake_jni.h"
 #include "tests/win32/tally.h"
@@ -20,9 +20,9 @@ namespace {
 
 using ostrakon::testing::RequestCase;
 
-using ReckonerEntry = std::int32_t (*)(std::uint8_t* record);
-using ResetEntry = std::int32_t (*)();
-using Xml2calcEntry = std::int32_t (*)(std::int32_t* length_word, char* buffer);
+using ReckonerEntry = decltype(&RECKONER);
+using ResetEntry = decltype(&XMLCHK_RESET);
+using Xml2calcEntry = decltype(&XML2CALC);
 using JniEntry = jstring(JNICALL*)(JNIEnv* env, jobject self, jstring request);
 
 constexpr const char* kLibrary = "ostrakon.dll";
@@ -107,11 +107,11 @@ void run_sequence_through_xml2calc(Tally& tally) {
     const auto xml2calc = library.find<Xml2calcEntry>("XML2CALC");
     if (xml2calc == nullptr) return;
     for (const RequestCase& c : ostrakon::testing::request_sequence()) {
-        const auto buffer = std::make_unique<char[]>(ostrakon::kExchangeBufferSize);
+        const auto buffer = std::make_unique<char[]>(OSTRAKON_EXCHANGE_BUFFER_SIZE);
         c.request.copy(buffer.get(), c.request.size());
         auto length = static_cast<std::int32_t>(c.request.size());
         xml2calc(&length, buffer.get());
-        const bool in_buffer = length >= 0 && static_cast<std::size_t>(length) <= ostrakon::kExchangeBufferSize;
+        const bool in_buffer = length >= 0 && length <= OSTRAKON_EXCHANGE_BUFFER_SIZE;
         tally.check(in_buffer && std::string(buffer.get(), static_cast<std::size_t>(length)) == c.response,
                     "XML2CALC: " + c.name);
     }

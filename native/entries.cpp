@@ -1,0 +1,66 @@
+// The library's one process-wide state and the entries that reach it. Every
+// entry that touches the state takes the same lock, so calls from several
+// threads are served one at a time.
+#include <mutex>
+
+#include "native/entries.h"
+#include "request/xml2calc.h"
+
+namespace ostrakon {
+namespace {
+
+// Constant-initialised, so loading the library runs no constructor for it.
+// The parser is the requests' working storage, kept here so that a request
+// does not clear its tables afresh.
+struct Library {
+    LibraryState state;
+    XmlPullParser parser;
+};
+constinit Library library;
+
+// The lock is made at the first call: mingw-w64's thread library cannot
+// initialise a mutex as a constant, and a lock at namespace scope would cost
+// a constructor when the DLL is loaded.
+std::mutex& library_lock() {
+    static std::mutex lock;
+    return lock;
+}
+
+using Guard = std::lock_guard<std::mutex>;
+
+}  // namespace
+
+std::int32_t xml2calc_module(Args args) {
+    const Guard guard(library_lock());
+    return xml2calc_by_reference(library.state, library.parser, args);
+}
+
+std::int32_t xmlchk_module(Args args) {
+    const Guard guard(library_lock());
+    return xmlchk::xmlchk_by_reference(library.state.writer, args);
+}
+
+std::int32_t xmlchk_reset_module(Args args) {
+    const Guard guard(library_lock());
+    return xmlchk::reset_by_reference(library.state.writer, args);
+}
+
+std::int32_t xmlchk_generate_module(Args args) {
+    const Guard guard(library_lock());
+    return xmlchk::generate_by_reference(library.state.writer, args);
+}
+
+std::int32_t xmlchk_generate_nat_module(Args args) {
+    const Guard guard(library_lock());
+    return xmlchk::generate_national_by_reference(library.state.writer, args);
+}
+
+}  // namespace ostrakon
+
+extern "C" std::int32_t XML2CALC(std::int32_t* length_word, char* buffer) {
+    if (length_word == nullptr || buffer == nullptr) return ostrakon::kRtsLinkageRefused;
+    const ostrakon::Guard guard(ostrakon::library_lock());
+    return ostrakon::xml2calc(ostrakon::library.state, ostrakon::library.parser, *length_word, buffer);
+}
+
+extern "C" std::int32_t XMLCHK_RESET(void) { return ostrakon::xmlchk_reset_module({}); }

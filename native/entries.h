@@ -1,0 +1,19 @@
+// The library's entries over its one process-wide state: the module entries
+// that the module table names, each taking the state's lock when it touches
+// the state. The exported entries (XML2CALC, RECKONER, XMLCHK_RESET) are
+// declared in ostrakon/ostrakon.h.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/linkage.h"
+
+namespace ostrakon {
+
+std::int32_t xml2calc_module(Args args);
+std::int32_t xmlchk_module(Args args);
+std::int32_t xmlchk_reset_module(Args args);
+std::int32_t xmlchk_generate_module(Args args);
+std::int32_t xmlchk_generate_nat_module(Args args);
+
+}  // namespace ostrakon
