@@ -1,7 +1,8 @@
 // The pull parser against expat (one parser, reset per document) and
 // libxml2's SAX2 push parser (one context, reset per document), on the
-// 133-byte request (a whole parse, set-up included) and on a document of
-// about 1 MB with elements, attributes, references and CDATA sections.
+// 133-byte request (a whole parse, set-up included), on the request
+// benchmark's 31 KB markup-dense request and on a document of about 1 MB
+// with elements, attributes, references and CDATA sections.
 // Every parser reports elements and character data to the caller.
 #include <benchmark/benchmark.h>
 #include <expat.h>
@@ -9,6 +10,7 @@
 
 #include <string>
 
+#include "bench/request_documents.h"
 #include "xml/xml_parser.h"
 
 namespace {
@@ -124,6 +126,9 @@ void libxml2(benchmark::State& state, std::string_view document) {
 BENCHMARK_CAPTURE(pull_parser, request, kRequest);
 BENCHMARK_CAPTURE(expat, request, kRequest);
 BENCHMARK_CAPTURE(libxml2, request, kRequest);
+BENCHMARK_CAPTURE(pull_parser, dense_32k, bench::markup_dense_request());
+BENCHMARK_CAPTURE(expat, dense_32k, bench::markup_dense_request());
+BENCHMARK_CAPTURE(libxml2, dense_32k, bench::markup_dense_request());
 BENCHMARK_CAPTURE(pull_parser, large, large());
 BENCHMARK_CAPTURE(expat, large, large());
 BENCHMARK_CAPTURE(libxml2, large, large());

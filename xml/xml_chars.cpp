@@ -1,53 +1,18 @@
-// Characters and names: the byte-class table and the scanners built on it
-// and on the parser's UTF-8 decoder (modified UTF-8's surrogate pairs
-// included).
+// Characters and names: the XML character and name rules, and the
+// scanners' slow paths, built on the parser's UTF-8 decoder (modified
+// UTF-8's surrogate pairs included).
 #include <cstring>
 
 #include "runtime/utf8.h"
-#include "xml/xml_chars.h"
-#include "xml/xml_parser.h"
+#include "xml/xml_scanners.h"
 
 namespace ostrakon {
 
 namespace {
 
-constexpr bool is_ascii_name_start(unsigned b) {
-    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_' || b == ':';
-}
-
-constexpr bool is_ascii_name(unsigned b) {
-    return is_ascii_name_start(b) || (b >= '0' && b <= '9') || b == '-' || b == '.';
-}
-
-// Tab, line feed, carriage return and 0x20 to 0x7F are the ASCII characters
-// XML allows; every other byte below 0x80 is a forbidden character.
-constexpr bool is_legal_ascii(unsigned b) {
-    return b == '\t' || b == '\n' || b == '\r' || (b >= 0x20 && b < 0x80);
-}
-
-// The table gives each byte value the runs it may continue without a closer
-// look. Bytes from 0x80 up belong to multi-byte characters and have no class;
-// the scanners decode them. A byte that is a legal character but lacks a run's
-// class ends that run, and the caller decides what it means there.
-constexpr std::uint8_t byte_class(unsigned b) {
-    std::uint8_t c = 0;
-    if (is_ascii_name_start(b)) c |= xml_byte::kNameStart;
-    if (is_ascii_name(b)) c |= xml_byte::kName;
-    if (b == ' ' || b == '\t' || b == '\n' || b == '\r') c |= xml_byte::kSpace;
-    if (!is_legal_ascii(b)) return c;
-    if (b != '<' && b != '&' && b != ']' && b != '\r') c |= xml_byte::kText;
-    if (b != '<' && b != '&' && b != '"' && b != '\'') c |= xml_byte::kValue;
-    if (b != ']' && b != '\r') c |= xml_byte::kCdata;
-    if (b != '-') c |= xml_byte::kComment;
-    if (b != '?') c |= xml_byte::kPi;
-    return c;
-}
-
-constexpr std::array<std::uint8_t, 256> make_byte_classes() {
-    std::array<std::uint8_t, 256> table{};
-    for (unsigned b = 0; b < 256; ++b) table[b] = byte_class(b);
-    return table;
-}
+using xml_byte_rules::is_ascii_name;
+using xml_byte_rules::is_ascii_name_start;
+using xml_byte_rules::is_legal_ascii;
 
 constexpr bool is_name_start_code_point(std::uint32_t c) {
     return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
@@ -55,21 +20,6 @@ constexpr bool is_name_start_code_point(std::uint32_t c) {
            c == 0x200D || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) ||
            (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
            (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
-}
-
-}  // namespace
-
-const std::array<std::uint8_t, 256> kXmlByteClass = make_byte_classes();
-
-namespace {
-
-// Past the bytes of the class, four at a time while they last: names and
-// runs are short, and fewer loop tests mean fewer mispredicted exits.
-const unsigned char* skip_class(const unsigned char* p, const unsigned char* end, std::uint8_t cls) {
-    const auto& c = kXmlByteClass;
-    while (end - p >= 4 && (c[p[0]] & c[p[1]] & c[p[2]] & c[p[3]] & cls)) p += 4;
-    while (p != end && (c[*p] & cls)) ++p;
-    return p;
 }
 
 }  // namespace
@@ -133,53 +83,12 @@ bool XmlPullParser::skip_multibyte_char() {
     return true;
 }
 
-// The hot loops run on local pointers: a store to pos_ per byte would be
-// needed otherwise, since the document's bytes may alias it.
-bool XmlPullParser::skip_chars(std::uint8_t run_class) {
-    const unsigned char* const end = doc_ + length_;
-    for (;;) {
-        const unsigned char* p = doc_ + pos_;
-        p = skip_class(p, end, run_class);
-        pos_ = static_cast<std::uint32_t>(p - doc_);
-        if (p == end) return true;
-        if (*p < 0x80) {
-            return (kXmlByteClass[*p] & xml_byte::kLegal) ? true
-                                                         : fail(XmlFault::kForbiddenCharacter, pos_);
-        }
-        if (!skip_multibyte_char()) return false;
-    }
-}
-
-bool XmlPullParser::skip_space() {
-    const unsigned char* const end = doc_ + length_;
-    const unsigned char* p = doc_ + pos_;
-    if (p == end || !(kXmlByteClass[*p] & xml_byte::kSpace)) return false;
-    while (++p != end && (kXmlByteClass[*p] & xml_byte::kSpace)) {
-    }
-    pos_ = static_cast<std::uint32_t>(p - doc_);
-    return true;
-}
-
-// ASCII names take the quick loop; the rest, and every fault, the slow one.
-bool XmlPullParser::read_name() {
-    const unsigned char* const end = doc_ + length_;
-    const unsigned char* p = doc_ + pos_;
-    if (p != end && (kXmlByteClass[*p] & xml_byte::kNameStart)) {
-        p = skip_class(p + 1, end, xml_byte::kName);
-        if (p == end || *p < 0x80) {
-            pos_ = static_cast<std::uint32_t>(p - doc_);
-            return true;
-        }
-    }
-    return read_name_slowly(pos_);
-}
-
 bool XmlPullParser::read_name_slowly(std::uint32_t start) {
     for (bool first = true;; first = false) {
         if (pos_ == length_) return first ? fail(XmlFault::kUnexpectedEnd, pos_) : true;
         const unsigned char b = doc_[pos_];
         if (b < 0x80) {
-            if (!(kXmlByteClass[b] & (first ? xml_byte::kNameStart : xml_byte::kName))) break;
+            if (!xml_byte_is(b, first ? xml_byte::kNameStart : xml_byte::kName)) break;
             ++pos_;
             continue;
         }

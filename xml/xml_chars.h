@@ -1,10 +1,14 @@
-// The parser's character layer, shared by its source files: byte classes
-// and the XML character and name rules. The parser's UTF-8 decoder,
-// utf8_decode_xml, lives beside the library's others in runtime/utf8.h.
+// The parser's character layer, shared by its source files: byte classes,
+// the XML character and name rules, and the scanners that step over runs of
+// bytes. The scanners are inline, as they are the parser's inner loops; each
+// reads [p, end) only. The parser's UTF-8 decoder, utf8_decode_xml, lives
+// beside the library's others in runtime/utf8.h.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace ostrakon {
 
@@ -21,12 +25,145 @@ inline constexpr std::uint8_t kPi = 1 << 7;         // processing instructions, 
 inline constexpr std::uint8_t kLegal = kCdata | kComment;
 }  // namespace xml_byte
 
-extern const std::array<std::uint8_t, 256> kXmlByteClass;
+namespace xml_byte_rules {
+
+constexpr bool is_ascii_name_start(unsigned b) {
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_' || b == ':';
+}
+
+constexpr bool is_ascii_name(unsigned b) {
+    return is_ascii_name_start(b) || (b >= '0' && b <= '9') || b == '-' || b == '.';
+}
+
+// Tab, line feed, carriage return and 0x20 to 0x7F are the ASCII characters
+// XML allows; every other byte below 0x80 is a forbidden character.
+constexpr bool is_legal_ascii(unsigned b) {
+    return b == '\t' || b == '\n' || b == '\r' || (b >= 0x20 && b < 0x80);
+}
+
+// The table gives each byte value the runs it may continue without a closer
+// look. Bytes from 0x80 up belong to multi-byte characters and have no class;
+// the scanners decode them. A byte that is a legal character but lacks a run's
+// class ends that run, and the caller decides what it means there.
+constexpr std::uint8_t byte_class(unsigned b) {
+    std::uint8_t c = 0;
+    if (is_ascii_name_start(b)) c |= xml_byte::kNameStart;
+    if (is_ascii_name(b)) c |= xml_byte::kName;
+    if (b == ' ' || b == '\t' || b == '\n' || b == '\r') c |= xml_byte::kSpace;
+    if (!is_legal_ascii(b)) return c;
+    if (b != '<' && b != '&' && b != ']' && b != '\r') c |= xml_byte::kText;
+    if (b != '<' && b != '&' && b != '"' && b != '\'') c |= xml_byte::kValue;
+    if (b != ']' && b != '\r') c |= xml_byte::kCdata;
+    if (b != '-') c |= xml_byte::kComment;
+    if (b != '?') c |= xml_byte::kPi;
+    return c;
+}
+
+constexpr std::array<std::uint8_t, 256> make_byte_classes() {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b) table[b] = byte_class(b);
+    return table;
+}
+
+}  // namespace xml_byte_rules
+
+inline constexpr std::array<std::uint8_t, 256> kXmlByteClass = xml_byte_rules::make_byte_classes();
+
+inline bool xml_byte_is(unsigned char b, std::uint8_t cls) { return (kXmlByteClass[b] & cls) != 0; }
 
 bool xml_is_char(std::uint32_t code_point);
 bool xml_is_name_code_point(std::uint32_t code_point, bool first);
 
 // Writes the code point as UTF-8 (at most 4 bytes) and returns its length.
 std::uint32_t xml_encode_utf8(std::uint32_t code_point, char* out);
+
+// ---- Scanners over [p, end).
+
+// Past the bytes of the class, eight at a time while they last: fewer loop
+// tests mean fewer mispredicted exits, and the loads run side by side.
+inline const unsigned char* xml_skip_class(const unsigned char* p, const unsigned char* end,
+                                           std::uint8_t cls) {
+    const auto& c = kXmlByteClass;
+    while (end - p >= 8 &&
+           (c[p[0]] & c[p[1]] & c[p[2]] & c[p[3]] & c[p[4]] & c[p[5]] & c[p[6]] & c[p[7]] & cls)) {
+        p += 8;
+    }
+    while (p != end && (c[*p] & cls)) ++p;
+    return p;
+}
+
+// The end of the name at p when it is plain ASCII and what follows it is
+// ASCII too (or the end); null otherwise: no name there, or a character from
+// 0x80 up that needs decoding.
+inline const unsigned char* xml_ascii_name_end(const unsigned char* p, const unsigned char* end) {
+    if (p == end || !xml_byte_is(*p, xml_byte::kNameStart)) return nullptr;
+    p = xml_skip_class(p + 1, end, xml_byte::kName);
+    return (p == end || *p < 0x80) ? p : nullptr;
+}
+
+inline const unsigned char* xml_skip_space(const unsigned char* p, const unsigned char* end) {
+    while (p != end && xml_byte_is(*p, xml_byte::kSpace)) ++p;
+    return p;
+}
+
+// Whether the n bytes at a and at b are the same, compared a word at a time;
+// the last word of a name longer than a word overlaps the one before.
+inline bool xml_same_bytes(const unsigned char* a, const unsigned char* b, std::size_t n) {
+    const auto word_at = [](const unsigned char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i]) return false;
+        }
+        return true;
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        if (word_at(a + i) != word_at(b + i)) return false;
+    }
+    return word_at(a + n - 8) == word_at(b + n - 8);
+}
+
+// ---- Content text, a machine word at a time.
+
+namespace xml_word {
+
+using Word = std::size_t;
+inline constexpr Word kOnes = ~Word{0} / 0xFF;  // 0x01 in every byte
+inline constexpr Word kHigh = kOnes * 0x80;     // each byte's high bit
+inline constexpr Word kLow = kOnes * 0x7F;      // each byte's other bits
+
+// The high bit of every byte that is not zero. No carry crosses a byte, so
+// each byte's answer is its own, whatever the bytes beside it hold.
+constexpr Word nonzero_bytes(Word x) { return (((x & kLow) + kLow) | x) & kHigh; }
+
+// The high bit of every byte from 0x20 to 0x7F.
+constexpr Word printable_ascii_bytes(Word w) { return ((w & kLow) + kOnes * 0x60) & ~w & kHigh; }
+
+// The high bit of every byte that plain content text runs over: printable
+// ASCII other than < & ]. Tab, LF and the rest are left to the table.
+constexpr Word plain_text_bytes(Word w) {
+    return printable_ascii_bytes(w) & nonzero_bytes(w ^ (kOnes * '<')) & nonzero_bytes(w ^ (kOnes * '&')) &
+           nonzero_bytes(w ^ (kOnes * ']'));
+}
+
+}  // namespace xml_word
+
+// Past the bytes of content text (class kText): a word at a time while a
+// whole word is printable ASCII, then the table byte by byte. The byte loop
+// finds where the run ends: each step is a branch the processor predicts,
+// where counting the bytes of a word's end would be a chain of arithmetic
+// that the next event has to wait for.
+inline const unsigned char* xml_skip_text(const unsigned char* p, const unsigned char* end) {
+    using namespace xml_word;
+    for (Word w; static_cast<std::size_t>(end - p) >= sizeof w; p += sizeof w) {
+        std::memcpy(&w, p, sizeof w);
+        if (plain_text_bytes(w) != kHigh) break;
+    }
+    while (p != end && xml_byte_is(*p, xml_byte::kText)) ++p;
+    return p;
+}
 
 }  // namespace ostrakon

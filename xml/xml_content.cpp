@@ -4,8 +4,7 @@
 // whatever the document holds.
 #include <string_view>
 
-#include "xml/xml_chars.h"
-#include "xml/xml_parser.h"
+#include "xml/xml_scanners.h"
 
 namespace ostrakon {
 
@@ -27,7 +26,7 @@ XmlEvent XmlPullParser::next_in_content() {
         if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
         const unsigned char b = doc_[pos_];
         if (b == '&') return read_reference();
-        if (b != '<') return read_characters(xml_byte::kText);
+        if (b != '<') return read_text();
         switch (pos_ + 1 < length_ ? doc_[pos_ + 1] : 0) {
             case '/':
                 return read_end_tag();
@@ -62,6 +61,17 @@ XmlEvent XmlPullParser::next_in_cdata() {
     pos_ += 3;
     phase_ = Phase::kContent;
     return next_in_content();
+}
+
+// A run of text up to markup or a reference, as most runs are, is read
+// here; every other run, and every fault, in full.
+XmlEvent XmlPullParser::read_text() {
+    const unsigned char* const end = doc_ + length_;
+    const unsigned char* const start = doc_ + pos_;
+    const unsigned char* const stop = xml_skip_text(start, end);
+    if (stop == start || stop == end || (*stop != '<' && *stop != '&')) return read_characters(xml_byte::kText);
+    pos_ = offset_of(stop);
+    return deliver(XmlEvent::kContentCharacters, start, static_cast<std::size_t>(stop - start));
 }
 
 // One run of text or of a CDATA section, up to the next byte that the run's

@@ -1,7 +1,6 @@
 // The prolog and the epilog: the XML declaration, comments and processing
 // instructions, which are checked and give no event.
-#include "xml/xml_chars.h"
-#include "xml/xml_parser.h"
+#include "xml/xml_scanners.h"
 
 namespace ostrakon {
 
@@ -44,7 +43,7 @@ XmlEvent XmlPullParser::start_document() {
 }
 
 XmlEvent XmlPullParser::next_in_prolog() {
-    if (at("<?xml") && (length_ - pos_ == 5 || (kXmlByteClass[doc_[pos_ + 5]] & xml_byte::kSpace))) {
+    if (at("<?xml") && (length_ - pos_ == 5 || xml_byte_is(doc_[pos_ + 5], xml_byte::kSpace))) {
         if (!read_xml_declaration()) return XmlEvent::kException;
     }
     for (;;) {

@@ -19,19 +19,20 @@ void XmlPullParser::begin(const char* document, std::int32_t length) {
 }
 
 XmlEvent XmlPullParser::next() {
+    // Most events come from inside the root element.
+    if (phase_ == Phase::kContent) return next_in_content();
     switch (phase_) {
         case Phase::kBegin:
             return start_document();
         case Phase::kProlog:
             return next_in_prolog();
-        case Phase::kContent:
-            return next_in_content();
         case Phase::kCdata:
             return next_in_cdata();
         case Phase::kEmptyElementEnd:
             return end_element();
         case Phase::kEpilog:
             return next_in_epilog();
+        case Phase::kContent:
         case Phase::kFinished:
             break;
     }
@@ -49,6 +50,11 @@ bool XmlPullParser::fail(XmlFault fault, std::uint32_t at) {
 XmlEvent XmlPullParser::exception(XmlFault fault, std::uint32_t at) {
     fail(fault, at);
     return XmlEvent::kException;
+}
+
+XmlPullParser::Phase XmlPullParser::fault_phase(XmlFault fault, std::uint32_t at) {
+    fail(fault, at);
+    return Phase::kFinished;
 }
 
 std::uint32_t XmlPullParser::offset_of(std::string_view text) const {

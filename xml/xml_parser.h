@@ -92,13 +92,17 @@ private:
         return event;
     }
     // Records a fault and ends the parse; fail() returns false for the
-    // checking functions, exception() the event for the reading ones.
+    // checking functions, exception() the event for the reading ones,
+    // fault_phase() the phase it leaves, kFinished.
     bool fail(XmlFault fault, std::uint32_t at);
     XmlEvent exception(XmlFault fault, std::uint32_t at);
+    Phase fault_phase(XmlFault fault, std::uint32_t at);
     bool failed() const { return fault_ != XmlFault::kNone; }
     std::uint32_t offset_of(std::string_view text) const;
+    inline std::uint32_t offset_of(const unsigned char* p) const;
 
-    // xml_chars.cpp: scanners; each returns false after a fault.
+    // xml_chars.cpp and, inline, xml_scanners.h: scanners; each returns
+    // false after a fault.
     // Whether the literal comes next; inline, as markup tests are the
     // parser's most frequent step.
     template <std::size_t N>
@@ -113,9 +117,9 @@ private:
     bool cut_short(std::string_view literal) const;
     XmlEvent misplaced_content();
     bool skip_multibyte_char();
-    bool skip_chars(std::uint8_t run_class);
-    bool skip_space();
-    bool read_name();
+    inline bool skip_chars(std::uint8_t run_class);
+    inline bool skip_space();
+    inline bool read_name();
     bool read_name_slowly(std::uint32_t start);
 
     // xml_markup.cpp: prolog, epilog, and the markup that gives no event.
@@ -130,16 +134,20 @@ private:
 
     // xml_tags.cpp: start and end tags.
     XmlEvent read_start_tag();
-    bool check_attributes(bool& empty);
+    XmlEvent read_start_tag_in_full();
+    XmlEvent open_element(NameRef element, Phase after);
+    Phase read_attributes();
     bool note_attribute(NameRef attribute, std::int32_t& count);
     bool skip_attribute_value();
     XmlEvent read_end_tag();
+    XmlEvent read_end_tag_in_full();
     bool closes(NameRef open) const;
     XmlEvent end_element();
 
     // xml_content.cpp: character content, references and CDATA sections.
     XmlEvent next_in_content();
     XmlEvent next_in_cdata();
+    XmlEvent read_text();
     XmlEvent read_characters(std::uint8_t run_class);
     XmlEvent read_reference();
     bool read_reference_text(const char*& text, std::size_t& length);

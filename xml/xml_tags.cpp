@@ -2,52 +2,61 @@
 // its event is delivered, so "START-OF-ELEMENT" always names a well-formed
 // tag; the open elements' names stay in the document and are kept as
 // offsets on a bounded stack.
-#include <cstring>
-
-#include "xml/xml_chars.h"
-#include "xml/xml_parser.h"
+#include "xml/xml_scanners.h"
 
 namespace ostrakon {
 
+// The usual tag, an ASCII name and no attributes, is read here; every other
+// one, and every fault, in full.
 XmlEvent XmlPullParser::read_start_tag() {
+    const unsigned char* const end = doc_ + length_;
+    const unsigned char* const name = doc_ + pos_ + 1;
+    const unsigned char* const name_end = xml_ascii_name_end(name, end);
+    if (name_end == nullptr || name_end == end || *name_end != '>' || depth_ == kXmlMaxDepth) {
+        return read_start_tag_in_full();
+    }
+    pos_ = offset_of(name_end) + 1;
+    return open_element({offset_of(name), static_cast<std::uint32_t>(name_end - name)}, Phase::kContent);
+}
+
+XmlEvent XmlPullParser::read_start_tag_in_full() {
     if (depth_ == kXmlMaxDepth) return exception(XmlFault::kTooDeep, pos_);
     const std::uint32_t name = ++pos_;
     if (!read_name()) return XmlEvent::kException;
     const NameRef element{name, pos_ - name};
-    bool empty = false;
-    if (pos_ < length_ && doc_[pos_] == '>') {
-        ++pos_;  // the usual tag, without attributes
-    } else if (!check_attributes(empty)) {
-        return XmlEvent::kException;
-    }
+    const Phase after = read_attributes();
+    if (after == Phase::kFinished) return XmlEvent::kException;
+    return open_element(element, after);
+}
+
+XmlEvent XmlPullParser::open_element(NameRef element, Phase after) {
     open_elements_[depth_++] = element;
-    phase_ = empty ? Phase::kEmptyElementEnd : Phase::kContent;
+    phase_ = after;
     return deliver(XmlEvent::kStartOfElement, doc_ + element.offset, element.length);
 }
 
-bool XmlPullParser::check_attributes(bool& empty) {
+// The attributes and the tag's end; returns the phase after the tag: content,
+// or the end of an empty element, or kFinished after a fault.
+XmlPullParser::Phase XmlPullParser::read_attributes() {
     std::int32_t count = 0;
     for (;;) {
         const bool spaced = skip_space();
-        if (pos_ == length_) return fail(XmlFault::kUnexpectedEnd, pos_);
+        if (pos_ == length_) return fault_phase(XmlFault::kUnexpectedEnd, pos_);
         if (doc_[pos_] == '>') {
             ++pos_;
-            empty = false;
-            return true;
+            return Phase::kContent;
         }
         if (doc_[pos_] == '/') {
-            if (++pos_ == length_) return fail(XmlFault::kUnexpectedEnd, pos_);
-            if (doc_[pos_] != '>') return fail(XmlFault::kBadStartTag, pos_);
+            if (++pos_ == length_) return fault_phase(XmlFault::kUnexpectedEnd, pos_);
+            if (doc_[pos_] != '>') return fault_phase(XmlFault::kBadStartTag, pos_);
             ++pos_;
-            empty = true;
-            return true;
+            return Phase::kEmptyElementEnd;
         }
-        if (!spaced) return fail(XmlFault::kBadStartTag, pos_);
+        if (!spaced) return fault_phase(XmlFault::kBadStartTag, pos_);
         const std::uint32_t name = pos_;
-        if (!read_name()) return false;
+        if (!read_name()) return Phase::kFinished;
         const NameRef attribute{name, pos_ - name};
-        if (!note_attribute(attribute, count)) return false;
-        if (!skip_attribute_value()) return false;
+        if (!note_attribute(attribute, count) || !skip_attribute_value()) return Phase::kFinished;
     }
 }
 
@@ -57,7 +66,7 @@ bool XmlPullParser::note_attribute(NameRef attribute, std::int32_t& count) {
     for (std::int32_t i = 0; i < count; ++i) {
         const NameRef seen = attributes_[i];
         if (seen.length == attribute.length &&
-            std::memcmp(doc_ + seen.offset, doc_ + attribute.offset, seen.length) == 0) {
+            xml_same_bytes(doc_ + seen.offset, doc_ + attribute.offset, seen.length)) {
             return fail(XmlFault::kDuplicateAttribute, attribute.offset);
         }
     }
@@ -96,9 +105,22 @@ bool XmlPullParser::skip_attribute_value() {
     }
 }
 
+// The usual end tag, the open element's name and ">", is read here; every
+// other one, and every fault, in full.
+XmlEvent XmlPullParser::read_end_tag() {
+    const NameRef open = open_elements_[depth_ - 1];
+    const std::uint32_t name = pos_ + 2;
+    if (length_ - name <= open.length || !xml_same_bytes(doc_ + name, doc_ + open.offset, open.length) ||
+        doc_[name + open.length] != '>') {
+        return read_end_tag_in_full();
+    }
+    pos_ = name + open.length + 1;
+    return end_element();
+}
+
 // The end tag is compared with the open element's name first; only when
 // that fails is its own name read, to tell the faults apart.
-XmlEvent XmlPullParser::read_end_tag() {
+XmlEvent XmlPullParser::read_end_tag_in_full() {
     pos_ += 2;
     const std::uint32_t name = pos_;
     const NameRef open = open_elements_[depth_ - 1];
@@ -108,11 +130,9 @@ XmlEvent XmlPullParser::read_end_tag() {
         return exception(XmlFault::kMismatchedEndTag, name);
     }
     pos_ += open.length;
-    if (doc_[pos_] != '>') {
-        skip_space();
-        if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
-        if (doc_[pos_] != '>') return exception(XmlFault::kBadEndTag, pos_);
-    }
+    skip_space();
+    if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
+    if (doc_[pos_] != '>') return exception(XmlFault::kBadEndTag, pos_);
     ++pos_;
     return end_element();
 }
@@ -121,19 +141,9 @@ XmlEvent XmlPullParser::read_end_tag() {
 bool XmlPullParser::closes(NameRef open) const {
     if (length_ - pos_ <= open.length) return false;
     const unsigned char* here = doc_ + pos_;
-    const unsigned char* name = doc_ + open.offset;
-    std::uint32_t i = 0;
-    for (; i + 8 <= open.length; i += 8) {
-        std::uint64_t a = 0, b = 0;
-        std::memcpy(&a, here + i, 8);
-        std::memcpy(&b, name + i, 8);
-        if (a != b) return false;
-    }
-    for (; i < open.length; ++i) {
-        if (here[i] != name[i]) return false;
-    }
+    if (!xml_same_bytes(here, doc_ + open.offset, open.length)) return false;
     const unsigned char after = here[open.length];
-    return after < 0x80 && !(kXmlByteClass[after] & xml_byte::kName);
+    return after < 0x80 && !xml_byte_is(after, xml_byte::kName);
 }
 
 XmlEvent XmlPullParser::end_element() {
