@@ -21,7 +21,21 @@ constexpr PredefinedEntity kPredefinedEntities[] = {
 
 }  // namespace
 
+// Text, a reference, a start tag or an end tag is read from here; markup that
+// gives no event, a CDATA section and the end of the document go the whole way.
 XmlEvent XmlPullParser::next_in_content() {
+    if (length_ - pos_ >= 2) {
+        const unsigned char b = doc_[pos_];
+        if (b == '&') return read_reference();
+        if (b != '<') return read_text();
+        const unsigned char after = doc_[pos_ + 1];
+        if (after == '/') return read_end_tag();
+        if (after != '?' && after != '!') return read_start_tag();
+    }
+    return next_in_content_in_full();
+}
+
+XmlEvent XmlPullParser::next_in_content_in_full() {
     for (;;) {
         if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
         const unsigned char b = doc_[pos_];

@@ -49,6 +49,7 @@ XmlEvent XmlPullParser::next_in_prolog() {
     for (;;) {
         skip_space();
         if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
+        if (starts_element()) break;
         if (at("<!DOCTYPE")) return exception(XmlFault::kDoctypeRefused, pos_);
         if (cut_short("<!DOCTYPE")) return exception(XmlFault::kUnexpectedEnd, length_);
         if (at("<?") || at("<!")) {
@@ -56,9 +57,17 @@ XmlEvent XmlPullParser::next_in_prolog() {
             continue;
         }
         if (doc_[pos_] != '<' || at("</")) return misplaced_content();
-        phase_ = Phase::kContent;
-        return read_start_tag();
+        break;
     }
+    phase_ = Phase::kContent;
+    return read_start_tag();
+}
+
+// Whether "<" and a name's first byte come next: the root element's start
+// tag, in a document without a document type declaration.
+bool XmlPullParser::starts_element() const {
+    return length_ - pos_ >= 2 && doc_[pos_] == '<' &&
+           (doc_[pos_ + 1] >= 0x80 || xml_byte_is(doc_[pos_ + 1], xml_byte::kNameStart));
 }
 
 XmlEvent XmlPullParser::next_in_epilog() {

@@ -126,6 +126,7 @@ private:
     XmlEvent start_document();
     XmlEvent next_in_prolog();
     XmlEvent next_in_epilog();
+    bool starts_element() const;
     bool skip_misc();
     bool skip_comment();
     bool skip_processing_instruction();
@@ -141,11 +142,13 @@ private:
     bool skip_attribute_value();
     XmlEvent read_end_tag();
     XmlEvent read_end_tag_in_full();
+    NameRef innermost_open() const { return {open_offsets_[depth_ - 1], open_lengths_[depth_ - 1]}; }
     bool closes(NameRef open) const;
     XmlEvent end_element();
 
     // xml_content.cpp: character content, references and CDATA sections.
     XmlEvent next_in_content();
+    XmlEvent next_in_content_in_full();
     XmlEvent next_in_cdata();
     XmlEvent read_text();
     XmlEvent read_characters(std::uint8_t run_class);
@@ -164,7 +167,11 @@ private:
     std::size_t text_length_ = 0;
     char reference_text_[4] = {};
     NameRef attributes_[kXmlMaxAttributes] = {};
-    NameRef open_elements_[kXmlMaxDepth] = {};
+    // The open elements' names, offsets and lengths apart: an end tag reads
+    // what its start tag wrote a moment before, and a load the size of each
+    // store gets its value straight from that store.
+    std::uint32_t open_offsets_[kXmlMaxDepth] = {};
+    std::uint32_t open_lengths_[kXmlMaxDepth] = {};
 };
 
 }  // namespace ostrakon

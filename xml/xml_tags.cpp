@@ -30,7 +30,9 @@ XmlEvent XmlPullParser::read_start_tag_in_full() {
 }
 
 XmlEvent XmlPullParser::open_element(NameRef element, Phase after) {
-    open_elements_[depth_++] = element;
+    open_offsets_[depth_] = element.offset;
+    open_lengths_[depth_] = element.length;
+    ++depth_;
     phase_ = after;
     return deliver(XmlEvent::kStartOfElement, doc_ + element.offset, element.length);
 }
@@ -108,7 +110,7 @@ bool XmlPullParser::skip_attribute_value() {
 // The usual end tag, the open element's name and ">", is read here; every
 // other one, and every fault, in full.
 XmlEvent XmlPullParser::read_end_tag() {
-    const NameRef open = open_elements_[depth_ - 1];
+    const NameRef open = innermost_open();
     const std::uint32_t name = pos_ + 2;
     if (length_ - name <= open.length || !xml_same_bytes(doc_ + name, doc_ + open.offset, open.length) ||
         doc_[name + open.length] != '>') {
@@ -123,7 +125,7 @@ XmlEvent XmlPullParser::read_end_tag() {
 XmlEvent XmlPullParser::read_end_tag_in_full() {
     pos_ += 2;
     const std::uint32_t name = pos_;
-    const NameRef open = open_elements_[depth_ - 1];
+    const NameRef open = innermost_open();
     if (!closes(open)) {
         if (!read_name()) return XmlEvent::kException;
         if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
@@ -147,7 +149,8 @@ bool XmlPullParser::closes(NameRef open) const {
 }
 
 XmlEvent XmlPullParser::end_element() {
-    const NameRef open = open_elements_[--depth_];
+    const NameRef open = innermost_open();
+    --depth_;
     phase_ = depth_ == 0 ? Phase::kEpilog : Phase::kContent;
     return deliver(XmlEvent::kEndOfElement, doc_ + open.offset, open.length);
 }
