@@ -131,9 +131,16 @@ inline bool xml_same_bytes(const unsigned char* a, const unsigned char* b, std::
 namespace xml_word {
 
 using Word = std::size_t;
+inline constexpr std::ptrdiff_t kWordBytes = sizeof(Word);
 inline constexpr Word kOnes = ~Word{0} / 0xFF;  // 0x01 in every byte
 inline constexpr Word kHigh = kOnes * 0x80;     // each byte's high bit
 inline constexpr Word kLow = kOnes * 0x7F;      // each byte's other bits
+
+inline Word load(const unsigned char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
 
 // The high bit of every byte that is not zero. No carry crosses a byte, so
 // each byte's answer is its own, whatever the bytes beside it hold.
@@ -151,17 +158,19 @@ constexpr Word plain_text_bytes(Word w) {
 
 }  // namespace xml_word
 
-// Past the bytes of content text (class kText): a word at a time while a
-// whole word is printable ASCII, then the table byte by byte. The byte loop
-// finds where the run ends: each step is a branch the processor predicts,
-// where counting the bytes of a word's end would be a chain of arithmetic
-// that the next event has to wait for.
+// Past the bytes of content text (class kText). A request's values are
+// short, so the first word's worth of bytes goes one at a time; a longer run
+// goes on a word at a time while whole words are printable ASCII, and its
+// last bytes one at a time again. Where a run ends is found byte by byte:
+// each step is a branch the processor predicts, where counting the bytes up
+// to a word's first stop would be a chain of arithmetic that the next event
+// has to wait for.
 inline const unsigned char* xml_skip_text(const unsigned char* p, const unsigned char* end) {
     using namespace xml_word;
-    for (Word w; static_cast<std::size_t>(end - p) >= sizeof w; p += sizeof w) {
-        std::memcpy(&w, p, sizeof w);
-        if (plain_text_bytes(w) != kHigh) break;
+    for (const unsigned char* const first_end = end - p < kWordBytes ? end : p + kWordBytes; p != first_end; ++p) {
+        if (!xml_byte_is(*p, xml_byte::kText)) return p;
     }
+    while (end - p >= kWordBytes && plain_text_bytes(load(p)) == kHigh) p += kWordBytes;
     while (p != end && xml_byte_is(*p, xml_byte::kText)) ++p;
     return p;
 }
