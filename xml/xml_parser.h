@@ -136,6 +136,7 @@ private:
     // xml_tags.cpp: start and end tags.
     XmlEvent read_start_tag();
     XmlEvent read_start_tag_in_full();
+    XmlEvent read_rest_of_start_tag(NameRef element);
     XmlEvent open_element(NameRef element, Phase after);
     Phase read_attributes();
     bool note_attribute(NameRef attribute, std::int32_t& count);

@@ -6,24 +6,31 @@
 
 namespace ostrakon {
 
-// The usual tag, an ASCII name and no attributes, is read here; every other
-// one, and every fault, in full.
+// A tag with an ASCII name is read here, the usual one without attributes
+// at once; a tag too deep or with another name, and every fault in the name,
+// in full.
 XmlEvent XmlPullParser::read_start_tag() {
     const unsigned char* const end = doc_ + length_;
     const unsigned char* const name = doc_ + pos_ + 1;
     const unsigned char* const name_end = xml_ascii_name_end(name, end);
-    if (name_end == nullptr || name_end == end || *name_end != '>' || depth_ == kXmlMaxDepth) {
-        return read_start_tag_in_full();
+    if (name_end == nullptr || depth_ == kXmlMaxDepth) return read_start_tag_in_full();
+    const NameRef element{offset_of(name), static_cast<std::uint32_t>(name_end - name)};
+    pos_ = offset_of(name_end);
+    if (name_end != end && *name_end == '>') {
+        ++pos_;
+        return open_element(element, Phase::kContent);
     }
-    pos_ = offset_of(name_end) + 1;
-    return open_element({offset_of(name), static_cast<std::uint32_t>(name_end - name)}, Phase::kContent);
+    return read_rest_of_start_tag(element);
 }
 
 XmlEvent XmlPullParser::read_start_tag_in_full() {
     if (depth_ == kXmlMaxDepth) return exception(XmlFault::kTooDeep, pos_);
     const std::uint32_t name = ++pos_;
     if (!read_name()) return XmlEvent::kException;
-    const NameRef element{name, pos_ - name};
+    return read_rest_of_start_tag({name, pos_ - name});
+}
+
+XmlEvent XmlPullParser::read_rest_of_start_tag(NameRef element) {
     const Phase after = read_attributes();
     if (after == Phase::kFinished) return XmlEvent::kException;
     return open_element(element, after);
