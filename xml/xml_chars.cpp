@@ -59,6 +59,13 @@ std::uint32_t xml_encode_utf8(std::uint32_t c, char* out) {
     return 4;
 }
 
+const unsigned char* xml_skip_long_text(const unsigned char* p, const unsigned char* end) {
+    using namespace xml_word;
+    while (end - p >= kWordBytes && plain_text_bytes(load(p)) == kHigh) p += kWordBytes;
+    while (p != end && xml_byte_is(*p, xml_byte::kText)) ++p;
+    return p;
+}
+
 // ---- The scanners over the parser's document.
 
 bool XmlPullParser::at(std::string_view literal) const {

@@ -158,21 +158,22 @@ constexpr Word plain_text_bytes(Word w) {
 
 }  // namespace xml_word
 
+// The rest of a run of content text longer than a word: a word at a time
+// while whole words are printable ASCII, its last bytes one at a time.
+// Out of line, so that the short runs' path keeps no word constants.
+const unsigned char* xml_skip_long_text(const unsigned char* p, const unsigned char* end);
+
 // Past the bytes of content text (class kText). A request's values are
-// short, so the first word's worth of bytes goes one at a time; a longer run
-// goes on a word at a time while whole words are printable ASCII, and its
-// last bytes one at a time again. Where a run ends is found byte by byte:
-// each step is a branch the processor predicts, where counting the bytes up
-// to a word's first stop would be a chain of arithmetic that the next event
-// has to wait for.
+// short, so the first word's worth of bytes goes one at a time. Where a run
+// ends is found byte by byte: each step is a branch the processor predicts,
+// where counting the bytes up to a word's first stop would be a chain of
+// arithmetic that the next event has to wait for.
 inline const unsigned char* xml_skip_text(const unsigned char* p, const unsigned char* end) {
-    using namespace xml_word;
+    using xml_word::kWordBytes;
     for (const unsigned char* const first_end = end - p < kWordBytes ? end : p + kWordBytes; p != first_end; ++p) {
         if (!xml_byte_is(*p, xml_byte::kText)) return p;
     }
-    while (end - p >= kWordBytes && plain_text_bytes(load(p)) == kHigh) p += kWordBytes;
-    while (p != end && xml_byte_is(*p, xml_byte::kText)) ++p;
-    return p;
+    return p == end ? p : xml_skip_long_text(p, end);
 }
 
 }  // namespace ostrakon

@@ -30,7 +30,8 @@ XmlEvent XmlPullParser::read_start_tag_in_full() {
     return read_rest_of_start_tag({name, pos_ - name});
 }
 
-XmlEvent XmlPullParser::read_rest_of_start_tag(NameRef element) {
+// Out of line, so that the usual tag's path saves no registers for it.
+[[gnu::noinline]] XmlEvent XmlPullParser::read_rest_of_start_tag(NameRef element) {
     const Phase after = read_attributes();
     if (after == Phase::kFinished) return XmlEvent::kException;
     return open_element(element, after);
