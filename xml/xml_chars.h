@@ -94,10 +94,13 @@ inline const unsigned char* xml_skip_class(const unsigned char* p, const unsigne
 
 // The end of the name at p when it is plain ASCII and what follows it is
 // ASCII too (or the end); null otherwise: no name there, or a character from
-// 0x80 up that needs decoding.
+// 0x80 up that needs decoding. Names are short, and a byte at a time, each
+// step a branch the processor predicts, reads them fastest.
 inline const unsigned char* xml_ascii_name_end(const unsigned char* p, const unsigned char* end) {
     if (p == end || !xml_byte_is(*p, xml_byte::kNameStart)) return nullptr;
-    p = xml_skip_class(p + 1, end, xml_byte::kName);
+    do {
+        ++p;
+    } while (p != end && xml_byte_is(*p, xml_byte::kName));
     return (p == end || *p < 0x80) ? p : nullptr;
 }
 
