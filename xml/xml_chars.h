@@ -79,11 +79,16 @@ std::uint32_t xml_encode_utf8(std::uint32_t code_point, char* out);
 
 // ---- Scanners over [p, end).
 
-// Past the bytes of the class, eight at a time while they last: fewer loop
-// tests mean fewer mispredicted exits, and the loads run side by side.
+// Past the bytes of the class. Most runs are short, so the first eight
+// bytes go one at a time; a longer run goes on eight at a time while they
+// last, as fewer loop tests mean fewer mispredicted exits and the loads run
+// side by side.
 inline const unsigned char* xml_skip_class(const unsigned char* p, const unsigned char* end,
                                            std::uint8_t cls) {
     const auto& c = kXmlByteClass;
+    for (const unsigned char* const first_end = end - p < 8 ? end : p + 8; p != first_end; ++p) {
+        if (!(c[*p] & cls)) return p;
+    }
     while (end - p >= 8 &&
            (c[p[0]] & c[p[1]] & c[p[2]] & c[p[3]] & c[p[4]] & c[p[5]] & c[p[6]] & c[p[7]] & cls)) {
         p += 8;

@@ -140,6 +140,7 @@ private:
     XmlEvent open_element(NameRef element, Phase after);
     Phase read_attributes();
     bool note_attribute(NameRef attribute, std::int32_t& count);
+    bool skip_plain_attribute_value();
     bool skip_attribute_value();
     XmlEvent read_end_tag();
     XmlEvent read_end_tag_in_full();

@@ -66,8 +66,22 @@ XmlPullParser::Phase XmlPullParser::read_attributes() {
         const std::uint32_t name = pos_;
         if (!read_name()) return Phase::kFinished;
         const NameRef attribute{name, pos_ - name};
-        if (!note_attribute(attribute, count) || !skip_attribute_value()) return Phase::kFinished;
+        if (!note_attribute(attribute, count)) return Phase::kFinished;
+        if (!skip_plain_attribute_value() && !skip_attribute_value()) return Phase::kFinished;
     }
+}
+
+// The usual form of the "=" and the value after an attribute's name, with
+// no white space and plain characters in the value, is skipped at once;
+// returns false, having read nothing, for any other.
+bool XmlPullParser::skip_plain_attribute_value() {
+    const unsigned char* const end = doc_ + length_;
+    const unsigned char* const equals = doc_ + pos_;
+    if (end - equals < 2 || equals[0] != '=' || (equals[1] != '"' && equals[1] != '\'')) return false;
+    const unsigned char* const close = xml_skip_class(equals + 2, end, xml_byte::kValue);
+    if (close == end || *close != equals[1]) return false;
+    pos_ = offset_of(close) + 1;
+    return true;
 }
 
 // Refuses a repeated name; the names seen so far in this tag are kept as
