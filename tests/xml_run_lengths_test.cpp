@@ -1,0 +1,140 @@
+// Runs of every length up to a few machine words, each ended by every kind
+// of byte that can end it: text, names, end tags and attribute values are
+// read a byte, eight bytes or a word at a time depending on their length,
+// and each way must end the run at the same byte. Every document sits in a
+// buffer of its exact size, so that a sanitizer sees any read past its end.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/xml_trace.h"
+
+namespace ostrakon {
+namespace {
+
+using F = XmlFault;
+
+constexpr std::size_t kLongestRun = 40;
+
+XmlTrace exact_trace(const std::string& document) {
+    const auto exact = std::make_unique<char[]>(document.size());
+    std::copy(document.begin(), document.end(), exact.get());
+    return xml_trace({exact.get(), document.size()});
+}
+
+// n printable characters, no two neighbours alike, none that ends a run.
+std::string run_of(std::size_t n, std::string_view alphabet = "abcdefghijklmnopqrstuvwxyz0123456789 .,;:!?=>'\"") {
+    std::string run;
+    for (std::size_t i = 0; i < n; ++i) run += alphabet[i % alphabet.size()];
+    return run;
+}
+
+std::string in_root(const std::string& content) { return "<a>" + content + "</a>"; }
+
+std::int32_t offset(std::size_t at) { return static_cast<std::int32_t>(at); }
+
+TEST(XmlRunLengths, TextEndsAtItsStop) {
+    for (std::size_t n = 0; n <= kLongestRun; ++n) {
+        const std::string text = run_of(n);
+        const std::string run = n == 0 ? "" : "[" + text + "]";
+        SCOPED_TRACE("text of " + std::to_string(n) + " bytes");
+        EXPECT_EQ(exact_trace(in_root(text)).events, "<a>" + run + "</a>");
+        EXPECT_EQ(exact_trace(in_root(text + "&amp;")).events, "<a>" + run + "[&]</a>");
+        EXPECT_EQ(exact_trace(in_root(text + "\r\n")).events, "<a>" + run + "[\n]</a>");
+        EXPECT_EQ(exact_trace(in_root(text + "\r")).events, "<a>" + run + "[\n]</a>");
+        EXPECT_EQ(exact_trace(in_root(text + "]x")).events, "<a>[" + text + "]x]</a>");
+        EXPECT_EQ(exact_trace(in_root(text + "\t\n" + text)).events, "<a>[" + text + "\t\n" + text + "]</a>");
+        EXPECT_EQ(exact_trace(in_root(text + "\xC3\xA9" + text)).events,
+                  "<a>[" + text + "\xC3\xA9" + text + "]</a>");
+        EXPECT_EQ(exact_trace(in_root(text + "\x7F")).events, "<a>[" + text + "\x7F]</a>");
+
+        const XmlTrace cdata_end = exact_trace(in_root(text + "]]>"));
+        EXPECT_EQ(cdata_end.fault, F::kCdataEndInContent);
+        EXPECT_EQ(cdata_end.offset, offset(3 + n));
+        const XmlTrace control = exact_trace(in_root(text + "\x01"));
+        EXPECT_EQ(control.fault, F::kForbiddenCharacter);
+        EXPECT_EQ(control.offset, offset(3 + n));
+        const XmlTrace cut_character = exact_trace("<a>" + text + "\xC3");
+        EXPECT_EQ(cut_character.fault, F::kMalformedEncoding);
+        EXPECT_EQ(cut_character.offset, offset(3 + n));
+        const XmlTrace cut = exact_trace("<a>" + text);
+        EXPECT_EQ(cut.fault, F::kUnexpectedEnd);
+        EXPECT_EQ(cut.offset, offset(3 + n));
+    }
+}
+
+TEST(XmlRunLengths, NamesEndAtTheirStop) {
+    for (std::size_t n = 1; n <= kLongestRun; ++n) {
+        const std::string name = run_of(n, "Na1-._:bZ");
+        const std::string element = "<" + name + ">";
+        const std::string events = "<" + name + "></" + name + ">";
+        SCOPED_TRACE("name of " + std::to_string(n) + " bytes");
+        EXPECT_EQ(exact_trace(element + "</" + name + ">").events, events);
+        EXPECT_EQ(exact_trace("<" + name + "/>").events, events);
+        EXPECT_EQ(exact_trace("<" + name + " x='1'></" + name + " >").events, events);
+        EXPECT_EQ(exact_trace("<" + name + "\xC3\xA9></" + name + "\xC3\xA9>").events,
+                  "<" + name + "\xC3\xA9></" + name + "\xC3\xA9>");
+        EXPECT_EQ(exact_trace("<r><" + name + ">&" + name + ";</r>").fault, F::kUndeclaredEntity);
+
+        const XmlTrace bad_after = exact_trace("<" + name + "<");
+        EXPECT_EQ(bad_after.fault, F::kBadStartTag);
+        EXPECT_EQ(bad_after.offset, offset(1 + n));
+        const XmlTrace cut = exact_trace("<" + name);
+        EXPECT_EQ(cut.fault, F::kUnexpectedEnd);
+        EXPECT_EQ(cut.offset, offset(1 + n));
+    }
+}
+
+// The end tag is compared with its start tag's name in place: a difference
+// at any byte, a name one byte longer, and a name cut short by the end.
+TEST(XmlRunLengths, EndTagsMatchTheirStartTagByteForByte) {
+    for (std::size_t n = 1; n <= kLongestRun; ++n) {
+        const std::string name = run_of(n, "Na1-._:bZ");
+        const std::string element = "<" + name + ">";
+        const std::int32_t end_name = offset(element.size() + 2);
+        SCOPED_TRACE("name of " + std::to_string(n) + " bytes");
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string other = name;
+            other[i] = other[i] == 'Q' ? 'R' : 'Q';
+            const XmlTrace mismatch = exact_trace(element + "</" + other + ">");
+            EXPECT_EQ(mismatch.fault, F::kMismatchedEndTag) << other;
+            EXPECT_EQ(mismatch.offset, end_name) << other;
+        }
+        const XmlTrace longer = exact_trace(element + "</" + name + "x>");
+        EXPECT_EQ(longer.fault, F::kMismatchedEndTag);
+        EXPECT_EQ(longer.offset, end_name);
+        const XmlTrace cut = exact_trace(element + "</" + name);
+        EXPECT_EQ(cut.fault, F::kUnexpectedEnd);
+        EXPECT_EQ(cut.offset, offset(element.size() + 2 + n));
+        const XmlTrace bad_end = exact_trace(element + "</" + name + " x>");
+        EXPECT_EQ(bad_end.fault, F::kBadEndTag);
+        EXPECT_EQ(bad_end.offset, offset(element.size() + 3 + n));
+    }
+}
+
+TEST(XmlRunLengths, AttributeValuesEndAtTheirQuote) {
+    for (std::size_t n = 0; n <= kLongestRun; ++n) {
+        const std::string value = run_of(n, "abc 123=/>-");
+        const std::string tag = "<a x=\"" + value;
+        SCOPED_TRACE("value of " + std::to_string(n) + " bytes");
+        EXPECT_EQ(exact_trace(tag + "\"/>").events, "<a></a>");
+        EXPECT_EQ(exact_trace(tag + "'" + value + "\"/>").events, "<a></a>");
+        EXPECT_EQ(exact_trace(tag + "&amp;" + value + "\"/>").events, "<a></a>");
+        EXPECT_EQ(exact_trace(tag + "\xC3\xA9\"/>").events, "<a></a>");
+        EXPECT_EQ(exact_trace("<a x = '" + value + "'/>").events, "<a></a>");
+
+        const XmlTrace markup = exact_trace(tag + "<\"/>");
+        EXPECT_EQ(markup.fault, F::kBadAttribute);
+        EXPECT_EQ(markup.offset, offset(tag.size()));
+        const XmlTrace control = exact_trace(tag + "\x01\"/>");
+        EXPECT_EQ(control.fault, F::kForbiddenCharacter);
+        EXPECT_EQ(control.offset, offset(tag.size()));
+        const XmlTrace cut = exact_trace(tag);
+        EXPECT_EQ(cut.fault, F::kUnexpectedEnd);
+        EXPECT_EQ(cut.offset, offset(tag.size()));
+    }
+}
+
+}  // namespace
+}  // namespace ostrakon
