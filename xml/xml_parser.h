@@ -103,6 +103,7 @@ private:
 
     // xml_chars.cpp and, inline, xml_scanners.h: scanners; each returns
     // false after a fault.
+
     // Whether the literal comes next; inline, as markup tests are the
     // parser's most frequent step.
     template <std::size_t N>
