@@ -1,6 +1,7 @@
 // The library's one process-wide state and the entries that reach it. Every
 // entry that touches the state takes the same lock, so calls from several
-// threads are served one at a time.
+// threads are served as if one at a time. A request holds it only while it
+// settles: its parse and its response's bytes are its own.
 #include <mutex>
 
 #include "native/entries.h"
@@ -10,13 +11,7 @@ namespace ostrakon {
 namespace {
 
 // Constant-initialised, so loading the library runs no constructor for it.
-// The parser is the requests' working storage, kept here so that a request
-// does not clear its tables afresh.
-struct Library {
-    LibraryState state;
-    XmlPullParser parser;
-};
-constinit Library library;
+constinit LibraryState library;
 
 // The lock is made at the first call: mingw-w64's thread library cannot
 // initialise a mutex as a constant, and a lock at namespace scope would cost
@@ -28,39 +23,46 @@ std::mutex& library_lock() {
 
 using Guard = std::lock_guard<std::mutex>;
 
+// Runs a request's settling step under the lock.
+std::int32_t settle_locked(auto settle) {
+    const Guard guard(library_lock());
+    return settle();
+}
+
 }  // namespace
 
 std::int32_t xml2calc_module(Args args) {
-    const Guard guard(library_lock());
-    return xml2calc_by_reference(library.state, library.parser, args);
+    XmlPullParser parser;
+    return xml2calc_by_reference(library, parser, args, [](auto settle) { return settle_locked(settle); });
 }
 
 std::int32_t xmlchk_module(Args args) {
     const Guard guard(library_lock());
-    return xmlchk::xmlchk_by_reference(library.state.writer, args);
+    return xmlchk::xmlchk_by_reference(library.writer, args);
 }
 
 std::int32_t xmlchk_reset_module(Args args) {
     const Guard guard(library_lock());
-    return xmlchk::reset_by_reference(library.state.writer, args);
+    return xmlchk::reset_by_reference(library.writer, args);
 }
 
 std::int32_t xmlchk_generate_module(Args args) {
     const Guard guard(library_lock());
-    return xmlchk::generate_by_reference(library.state.writer, args);
+    return xmlchk::generate_by_reference(library.writer, args);
 }
 
 std::int32_t xmlchk_generate_nat_module(Args args) {
     const Guard guard(library_lock());
-    return xmlchk::generate_national_by_reference(library.state.writer, args);
+    return xmlchk::generate_national_by_reference(library.writer, args);
 }
 
 }  // namespace ostrakon
 
 extern "C" std::int32_t XML2CALC(std::int32_t* length_word, char* buffer) {
     if (length_word == nullptr || buffer == nullptr) return ostrakon::kRtsLinkageRefused;
-    const ostrakon::Guard guard(ostrakon::library_lock());
-    return ostrakon::xml2calc(ostrakon::library.state, ostrakon::library.parser, *length_word, buffer);
+    ostrakon::XmlPullParser parser;
+    return ostrakon::xml2calc_serialised(ostrakon::library, parser, *length_word, buffer,
+                                         [](auto settle) { return ostrakon::settle_locked(settle); });
 }
 
 extern "C" std::int32_t XMLCHK_RESET(void) { return ostrakon::xmlchk_reset_module({}); }

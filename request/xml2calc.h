@@ -1,13 +1,24 @@
 // XML2CALC, the request module: parses a request document into its
 // RECKONER-INTERFACE record, runs the calculator on it and writes the whole
 // record back as the response document, in the same buffer.
+//
+// A request goes in three steps, and only the middle one touches the state
+// that lasts from one request to the next: reading the request (a pure
+// function of its bytes), settling it (the fields it set go into the lasting
+// record, the calculator runs, the writer's state is left as the response
+// leaves it, and the response is prepared from a copy of the record), and
+// writing the prepared response into the caller's buffer. A caller that
+// serves several threads runs the middle step under its lock.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 
 #include "calc/reckoner.h"
 #include "ostrakon/ostrakon.h"
+#include "request/response.h"
 #include "runtime/linkage.h"
 #include "xml/xml_parser.h"
 #include "xmlwriter/xmlchk.h"
@@ -16,9 +27,6 @@ namespace ostrakon {
 
 // The exchange buffer that carries the request in and the response out.
 inline constexpr std::size_t kExchangeBufferSize = OSTRAKON_EXCHANGE_BUFFER_SIZE;
-
-// The input element whose content is being read.
-enum class OpenElement : std::uint8_t { none, operand_1, operand_2, operation, other };
 
 // Before the first request: both operands 0, the operation a space, the
 // result 0 and the message all spaces.
@@ -29,25 +37,71 @@ constexpr ReckonerInterface initial_record() {
     return r;
 }
 
-// What a request leaves for the next, and the writer's position: the one
-// state that lasts from one call of the library to the next. The library
-// holds one for the process; a test can start from a fresh one.
+// What a request leaves for the next, and the writer's state: the one state
+// that lasts from one call of the library to the next. The library holds one
+// for the process; a test can start from a fresh one.
+//
+// An element that a parse leaves open needs no place here: the parser
+// delivers no content before a request's first start tag (white space there
+// is no event, anything else a fault), and that start tag names the element
+// whose content follows. So no request can see what an earlier one left open.
 struct LibraryState {
     ReckonerInterface record = initial_record();
-    // A parse that stopped inside an element leaves it open.
-    OpenElement open_element = OpenElement::none;
     xmlchk::WriterState writer;
 };
+
+// What one request sets: the input fields whose elements had text, with the
+// value of that text (the last occurrence's), and whether the parser read the
+// request to its end. A rejected request still sets what it read before the
+// fault.
+struct RequestFields {
+    std::optional<std::int32_t> operand_1;
+    std::optional<std::int32_t> operand_2;
+    std::optional<char> operation;
+    bool accepted = false;
+};
+
+// Step 1: reads document[0, length). A length outside 0 to
+// kExchangeBufferSize is rejected unread. The parser is working storage only.
+RequestFields read_request(XmlPullParser& parser, const char* document, std::int32_t length);
+
+// Step 2: the fields go into the record, the calculator runs on it, the
+// writer's state becomes what the whole response leaves (its position the
+// response's length), and the response is prepared. Returns the calculator's
+// code.
+std::int32_t settle_request(LibraryState& state, const RequestFields& fields, request::Response& response);
 
 // One request: length_word holds the request's byte count on entry and the
 // response's on return; buffer holds kExchangeBufferSize bytes. A request
 // the parser rejects, or a length outside 0 to kExchangeBufferSize, is
 // answered with the root's start tag alone. Returns the calculator's code.
-// The parser is working storage only: every request begins a parse afresh.
+// `serialise(step)` runs the settling step and returns its result; a caller
+// that shares the state passes one that holds its lock.
+template <class Serialise>
+std::int32_t xml2calc_serialised(LibraryState& state, XmlPullParser& parser, std::int32_t& length_word,
+                                 char* buffer, Serialise serialise) {
+    const RequestFields fields = read_request(parser, buffer, length_word);
+    request::Response response;
+    const std::int32_t code = serialise([&] { return settle_request(state, fields, response); });
+    length_word = static_cast<std::int32_t>(response.write(buffer));
+    return code;
+}
+
+// One request on a state that no other thread reaches.
 std::int32_t xml2calc(LibraryState& state, XmlPullParser& parser, std::int32_t& length_word, char* buffer);
 
 // The module entry's argument convention: the length word (4 bytes) and the
 // buffer (kExchangeBufferSize bytes); shorter arguments are refused untouched.
-std::int32_t xml2calc_by_reference(LibraryState& state, XmlPullParser& parser, Args args);
+template <class Serialise>
+std::int32_t xml2calc_by_reference(LibraryState& state, XmlPullParser& parser, Args args, Serialise serialise) {
+    const Arg length_word = rts_arg(args, 1);
+    const Arg buffer = rts_arg(args, 2);
+    if (length_word.len < sizeof(std::int32_t) || buffer.len < kExchangeBufferSize) return kRtsLinkageRefused;
+    std::int32_t length;
+    std::memcpy(&length, length_word.addr, sizeof length);
+    const std::int32_t code = xml2calc_serialised(state, parser, length, static_cast<char*>(buffer.addr), serialise);
+    std::memcpy(length_word.addr, &length, sizeof length);
+    return code;
+}
 
 }  // namespace ostrakon

@@ -1,4 +1,5 @@
-// Option decoding, name prefixes, piece sizes and numeric editing.
+// Option decoding, name prefixes, piece sizes, numeric editing and the
+// multi-byte check.
 #include "xmlwriter/preparation.h"
 
 namespace ostrakon::xmlchk {
@@ -9,6 +10,30 @@ constexpr std::uint8_t kZero[] = {'0'};
 bool is_digit_byte(std::uint8_t b) { return rts_is_digit(static_cast<char>(b)); }
 
 std::uint64_t prefix_size(const ElementName& name) { return name.prefix == NamePrefix::none ? 0 : 1; }
+
+// The number of ASCII bytes the run starts with, eight at a time.
+std::uint64_t ascii_prefix(const std::uint8_t* run, std::uint64_t n) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::uint64_t p = 0;
+    for (std::uint64_t eight; p + 8 <= n; p += 8) {
+        std::memcpy(&eight, run + p, 8);
+        if ((eight & kHighBits) != 0) break;
+    }
+    while (p < n && run[p] < 0x80) ++p;
+    return p;
+}
+
+// The start of the run's trailing spaces, eight at a time: spaces are
+// ASCII, so the check need not test them again.
+std::uint64_t start_of_trailing_spaces(const std::uint8_t* run, std::uint64_t n) {
+    constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
+    for (std::uint64_t eight; n >= 8; n -= 8) {
+        std::memcpy(&eight, run + n - 8, 8);
+        if (eight != kEightSpaces) break;
+    }
+    while (n > 0 && run[n - 1] == ' ') --n;
+    return n;
+}
 
 }  // namespace
 
@@ -70,6 +95,22 @@ Content edit_numeric(const std::uint8_t* item, std::uint64_t length) {
     c.first += zeros;
     c.length -= zeros;
     return c;
+}
+
+// The service judges an ASCII byte 1 without looking further, so a run of
+// them is judged at once: a record's text field is mostly ASCII padding.
+bool multibyte_check(const std::uint8_t* item, std::uint64_t length, std::int32_t& return_code) {
+    if (length < 2) return true;
+    const std::uint64_t offered = length - 1;
+    const std::uint64_t before_spaces = start_of_trailing_spaces(item, offered);
+    std::uint64_t p = ascii_prefix(item, before_spaces);
+    if (p == before_spaces) p = offered;
+    if (p > 0) return_code = 1;
+    for (; p < offered; ++p) {
+        return_code = rts_mbcs_char_len(item + p, 2);
+        if (return_code < 0) return false;
+    }
+    return true;
 }
 
 Content prepare_alphanumeric(const std::uint8_t* item, std::uint64_t length, Options options) {

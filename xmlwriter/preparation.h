@@ -199,6 +199,11 @@ Content prepare_characters(const std::uint8_t* item, std::uint64_t length, bool 
 // leading zeros removed, one "0" kept before a non-digit and for zero.
 Content edit_numeric(const std::uint8_t* item, std::uint64_t length);
 
+// The multi-byte check of a single-byte character item: offers every byte
+// but the last to the multi-byte service, two bytes to consider each time;
+// return_code keeps the latest result. False when a position is refused.
+bool multibyte_check(const std::uint8_t* item, std::uint64_t length, std::int32_t& return_code);
+
 // A single-byte data item prepared by the options: numeric editing, the
 // whole item as it is, or character content. The multi-byte check is the
 // caller's.
