@@ -11,7 +11,8 @@ namespace ostrakon {
 namespace {
 
 // Constant-initialised, so loading the library runs no constructor for it.
-constinit LibraryState library;
+// A request touches no other shared line than the state's and the lock's.
+alignas(64) constinit LibraryState library;
 
 // The lock is made at the first call: mingw-w64's thread library cannot
 // initialise a mutex as a constant, and a lock at namespace scope would cost
@@ -22,6 +23,7 @@ std::mutex& library_lock() {
 }
 
 using Guard = std::lock_guard<std::mutex>;
+
 
 // Runs a request's settling step under the lock.
 std::int32_t settle_locked(auto settle) {

@@ -5,13 +5,18 @@
 namespace ostrakon {
 
 std::int32_t settle_request(LibraryState& state, const RequestFields& fields, request::Response& response) {
-    if (fields.operand_1) set_ri_operand_1(state.record, *fields.operand_1);
-    if (fields.operand_2) set_ri_operand_2(state.record, *fields.operand_2);
-    if (fields.operation) set_ri_operation(state.record, *fields.operation);
-    // The calculator runs on a rejected request too, on the record as it stands.
-    const std::int32_t code = reckon(state.record);
+    if (fields.operand_1) state.operand_1 = *fields.operand_1;
+    if (fields.operand_2) state.operand_2 = *fields.operand_2;
+    if (fields.operation) state.operation = *fields.operation;
+    // The calculator runs on a rejected request too, on the record as it
+    // stands. It writes the whole of the result and the message.
+    const RecordView record = response.record();
+    set_ri_operand_1(record, state.operand_1);
+    set_ri_operand_2(record, state.operand_2);
+    set_ri_operation(record, state.operation);
+    const std::int32_t code = reckon(record);
     if (fields.accepted) {
-        response.prepare(state.record, state.writer);
+        response.prepare(state.writer);
     } else {
         response.prepare_rejection(state.writer);
     }

@@ -82,8 +82,7 @@ const std::uint8_t* field_bytes(const ReckonerInterface& record, RecordField f) 
 
 }  // namespace
 
-void Response::prepare(ConstRecordView record, xmlchk::WriterState& writer) {
-    std::memcpy(record_.data(), record.data(), record_.size());
+void Response::prepare(xmlchk::WriterState& writer) {
     accepted_ = true;
     operand_1_ = rts_decimal(ri_operand_1(record_), operand_1_digits_);
     operand_2_ = rts_decimal(ri_operand_2(record_), operand_2_digits_);

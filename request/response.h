@@ -27,7 +27,10 @@ public:
     Response(const Response&) = delete;
     Response& operator=(const Response&) = delete;
 
-    void prepare(ConstRecordView record, xmlchk::WriterState& writer);
+    // The record the response shows, filled in place before prepare().
+    RecordView record() { return RecordView{record_}; }
+
+    void prepare(xmlchk::WriterState& writer);
     void prepare_rejection(xmlchk::WriterState& writer);
 
     // Writes the response from out[0] and returns its length in bytes.
@@ -36,8 +39,9 @@ public:
 private:
     std::uint8_t* write_record(std::uint8_t* at) const;
 
-    ReckonerInterface record_{};
-    DecimalText operand_1_digits_{}, operand_2_digits_{}, result_digits_{};
+    // Filled before they are read, so not cleared when a response is made.
+    ReckonerInterface record_;
+    DecimalText operand_1_digits_, operand_2_digits_, result_digits_;
     std::string_view operand_1_, operand_2_, result_;
     xmlchk::Content operation_, message_;
     bool accepted_ = false;

@@ -28,25 +28,24 @@ namespace ostrakon {
 // The exchange buffer that carries the request in and the response out.
 inline constexpr std::size_t kExchangeBufferSize = OSTRAKON_EXCHANGE_BUFFER_SIZE;
 
-// Before the first request: both operands 0, the operation a space, the
-// result 0 and the message all spaces.
-constexpr ReckonerInterface initial_record() {
-    ReckonerInterface r{};
-    r[kOperation.offset] = ' ';
-    for (std::size_t i = 0; i < kResultMessage.width; ++i) r[kResultMessage.offset + i] = ' ';
-    return r;
-}
-
 // What a request leaves for the next, and the writer's state: the one state
 // that lasts from one call of the library to the next. The library holds one
 // for the process; a test can start from a fresh one.
 //
-// An element that a parse leaves open needs no place here: the parser
-// delivers no content before a request's first start tag (white space there
-// is no event, anything else a fault), and that start tag names the element
-// whose content follows. So no request can see what an earlier one left open.
+// Of the record only the input fields last: every request runs the
+// calculator, which makes the result and the message afresh from them, so
+// no request sees the result or the message an earlier one left. Before the
+// first request both operands are 0 and the operation is a space.
+//
+// An element that a parse leaves open needs no place here either: the
+// parser delivers no content before a request's first start tag (white space
+// there is no event, anything else a fault), and that start tag names the
+// element whose content follows. So no request can see what an earlier one
+// left open.
 struct LibraryState {
-    ReckonerInterface record = initial_record();
+    std::int32_t operand_1 = 0;
+    std::int32_t operand_2 = 0;
+    char operation = ' ';
     xmlchk::WriterState writer;
 };
 
