@@ -93,11 +93,9 @@ void Response::prepare(xmlchk::WriterState& writer) {
     length_ = kRootStart.size() + numeric_size(kOperand1, operand_1_) + numeric_size(kOperand2, operand_2_) +
               character_size(kOperationElement, operation_) + numeric_size(kResultElement, result_);
     const std::uint8_t* message = field_bytes(record_, kResultMessage);
-    message_refused_ = !xmlchk::multibyte_check(message, kResultMessage.width, writer.return_code);
-    if (!message_refused_) {
-        message_ = xmlchk::prepare_characters<AlphanumericForm>(message, kResultMessage.width, false);
-        length_ += character_size(kMessage, message_) + kRootEnd.size();
-    }
+    message_refused_ =
+        !xmlchk::check_and_prepare_characters(message, kResultMessage.width, writer.return_code, message_);
+    if (!message_refused_) length_ += character_size(kMessage, message_) + kRootEnd.size();
     writer.position = length_;
 }
 
