@@ -52,30 +52,34 @@ constexpr std::uint64_t kLongestResponse =
     20 + kResultElement.end.size() + hex_element_size(kMessage, kResultMessage.width) + kRootEnd.size();
 static_assert(kLongestResponse <= kExchangeBufferSize);
 
-std::uint64_t numeric_size(const Element& e, std::string_view digits) {
-    return e.start.size() + digits.size() + e.end.size();
-}
+std::uint64_t numeric_size(const Element& e, std::size_t digits) { return e.start.size() + digits + e.end.size(); }
 
 std::uint64_t character_size(const Element& e, const Content& content) {
     return xmlchk::element_size(e.writer_name(), content);
 }
 
-std::uint8_t* put(std::uint8_t* at, std::string_view text) {
+// Inline, so that each tag is copied with its constant length.
+inline std::uint8_t* put(std::uint8_t* at, std::string_view text) {
     std::memcpy(at, text.data(), text.size());
     return at + text.size();
 }
 
-std::uint8_t* put_numeric(std::uint8_t* at, const Element& e, std::string_view digits) {
-    at = put(at, e.start);
-    xmlchk::move_bytes(at, reinterpret_cast<const std::uint8_t*>(digits.data()), digits.size());
-    return put(at + digits.size(), e.end);
+// The number goes out in decimal, as the writer writes an as-is numeric
+// item: unchanged. The element is a template argument so that its tags'
+// lengths are constants.
+template <const Element& E>
+std::uint8_t* put_numeric(std::uint8_t* at, std::int64_t value, std::size_t size) {
+    at = put(at, E.start);
+    rts_write_decimal(value, reinterpret_cast<char*>(at), size);
+    return put(at + size, E.end);
 }
 
-std::uint8_t* put_characters(std::uint8_t* at, const Element& e, const Content& content) {
-    if (content.hex_form) return xmlchk::put_element<AlphanumericForm>(ByteOutput(at), e.writer_name(), content).at();
-    at = put(at, e.start);
+template <const Element& E>
+std::uint8_t* put_characters(std::uint8_t* at, const Content& content) {
+    if (content.hex_form) return xmlchk::put_element<AlphanumericForm>(ByteOutput(at), E.writer_name(), content).at();
+    at = put(at, E.start);
     at = xmlchk::put_content<AlphanumericForm>(ByteOutput(at), content).at();
-    return put(at, e.end);
+    return put(at, E.end);
 }
 
 const std::uint8_t* field_bytes(const ReckonerInterface& record, RecordField f) { return &record[f.offset]; }
@@ -84,14 +88,14 @@ const std::uint8_t* field_bytes(const ReckonerInterface& record, RecordField f) 
 
 void Response::prepare(xmlchk::WriterState& writer) {
     accepted_ = true;
-    operand_1_ = rts_decimal(ri_operand_1(record_), operand_1_digits_);
-    operand_2_ = rts_decimal(ri_operand_2(record_), operand_2_digits_);
-    result_ = rts_decimal(ri_result(record_), result_digits_);
+    operand_1_ = {ri_operand_1(record_), rts_decimal_size(ri_operand_1(record_))};
+    operand_2_ = {ri_operand_2(record_), rts_decimal_size(ri_operand_2(record_))};
+    result_ = {ri_result(record_), rts_decimal_size(ri_result(record_))};
     // One byte: never offered to the multi-byte check.
     operation_ = xmlchk::prepare_characters<AlphanumericForm>(field_bytes(record_, kOperation), kOperation.width,
                                                               false);
-    length_ = kRootStart.size() + numeric_size(kOperand1, operand_1_) + numeric_size(kOperand2, operand_2_) +
-              character_size(kOperationElement, operation_) + numeric_size(kResultElement, result_);
+    length_ = kRootStart.size() + numeric_size(kOperand1, operand_1_.size) + numeric_size(kOperand2, operand_2_.size) +
+              character_size(kOperationElement, operation_) + numeric_size(kResultElement, result_.size);
     const std::uint8_t* message = field_bytes(record_, kResultMessage);
     message_refused_ =
         !xmlchk::check_and_prepare_characters(message, kResultMessage.width, writer.return_code, message_);
@@ -116,12 +120,12 @@ std::uint64_t Response::write(char* out) const {
 
 std::uint8_t* Response::write_record(std::uint8_t* at) const {
     at = put(at, kRootStart);
-    at = put_numeric(at, kOperand1, operand_1_);
-    at = put_numeric(at, kOperand2, operand_2_);
-    at = put_characters(at, kOperationElement, operation_);
-    at = put_numeric(at, kResultElement, result_);
+    at = put_numeric<kOperand1>(at, operand_1_.value, operand_1_.size);
+    at = put_numeric<kOperand2>(at, operand_2_.value, operand_2_.size);
+    at = put_characters<kOperationElement>(at, operation_);
+    at = put_numeric<kResultElement>(at, result_.value, result_.size);
     if (message_refused_) return at;
-    at = put_characters(at, kMessage, message_);
+    at = put_characters<kMessage>(at, message_);
     return put(at, kRootEnd);
 }
 

@@ -39,10 +39,15 @@ public:
 private:
     std::uint8_t* write_record(std::uint8_t* at) const;
 
-    // Filled before they are read, so not cleared when a response is made.
+    // A number of the record and the length of its decimal text.
+    struct Number {
+        std::int64_t value;
+        std::size_t size;
+    };
+
+    // Filled before it is read, so not cleared when a response is made.
     ReckonerInterface record_;
-    DecimalText operand_1_digits_, operand_2_digits_, result_digits_;
-    std::string_view operand_1_, operand_2_, result_;
+    Number operand_1_{}, operand_2_{}, result_{};
     xmlchk::Content operation_, message_;
     bool accepted_ = false;
     // The multi-byte check refused the message: the pieces stop before it.
