@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "native/entries.h"
+#include "native/request_combiner.h"
 #include "request/xml2calc.h"
 
 namespace ostrakon {
@@ -24,18 +25,18 @@ std::mutex& library_lock() {
 
 using Guard = std::lock_guard<std::mutex>;
 
+constinit RequestCombiner combiner;
 
-// Runs a request's settling step under the lock.
-std::int32_t settle_locked(auto settle) {
-    const Guard guard(library_lock());
-    return settle();
+// Settles a request under the lock, whichever thread holds it.
+std::int32_t settle_shared(const RequestFields& fields, request::Response& response) {
+    return combiner.settle(library, library_lock(), fields, response);
 }
 
 }  // namespace
 
 std::int32_t xml2calc_module(Args args) {
     XmlPullParser parser;
-    return xml2calc_by_reference(library, parser, args, [](auto settle) { return settle_locked(settle); });
+    return xml2calc_by_reference(parser, args, settle_shared);
 }
 
 std::int32_t xmlchk_module(Args args) {
@@ -63,8 +64,7 @@ std::int32_t xmlchk_generate_nat_module(Args args) {
 extern "C" std::int32_t XML2CALC(std::int32_t* length_word, char* buffer) {
     if (length_word == nullptr || buffer == nullptr) return ostrakon::kRtsLinkageRefused;
     ostrakon::XmlPullParser parser;
-    return ostrakon::xml2calc_serialised(ostrakon::library, parser, *length_word, buffer,
-                                         [](auto settle) { return ostrakon::settle_locked(settle); });
+    return ostrakon::xml2calc_serialised(parser, *length_word, buffer, ostrakon::settle_shared);
 }
 
 extern "C" std::int32_t XMLCHK_RESET(void) { return ostrakon::xmlchk_reset_module({}); }

@@ -4,27 +4,38 @@
 
 namespace ostrakon {
 
-std::int32_t settle_request(LibraryState& state, const RequestFields& fields, request::Response& response) {
-    if (fields.operand_1) state.operand_1 = *fields.operand_1;
-    if (fields.operand_2) state.operand_2 = *fields.operand_2;
-    if (fields.operation) state.operation = *fields.operation;
+std::int32_t prepare_answer(const RecordInputs& inputs, bool accepted, xmlchk::WriterState& writer,
+                            request::Response& response) {
+    const RecordView record = response.record();
+    set_ri_operand_1(record, inputs.operand_1);
+    set_ri_operand_2(record, inputs.operand_2);
+    set_ri_operation(record, inputs.operation);
     // The calculator runs on a rejected request too, on the record as it
     // stands. It writes the whole of the result and the message.
-    const RecordView record = response.record();
-    set_ri_operand_1(record, state.operand_1);
-    set_ri_operand_2(record, state.operand_2);
-    set_ri_operation(record, state.operation);
     const std::int32_t code = reckon(record);
-    if (fields.accepted) {
-        response.prepare(state.writer);
+    if (accepted) {
+        response.prepare(writer);
     } else {
-        response.prepare_rejection(state.writer);
+        response.prepare_rejection(writer);
     }
     return code;
 }
 
+void apply_fields(RecordInputs& inputs, const RequestFields& fields) {
+    if (fields.operand_1) inputs.operand_1 = *fields.operand_1;
+    if (fields.operand_2) inputs.operand_2 = *fields.operand_2;
+    if (fields.operation) inputs.operation = *fields.operation;
+}
+
+std::int32_t settle_request(LibraryState& state, const RequestFields& fields, request::Response& response) {
+    apply_fields(state.inputs, fields);
+    return prepare_answer(state.inputs, fields.accepted, state.writer, response);
+}
+
 std::int32_t xml2calc(LibraryState& state, XmlPullParser& parser, std::int32_t& length_word, char* buffer) {
-    return xml2calc_serialised(state, parser, length_word, buffer, [](auto settle) { return settle(); });
+    return xml2calc_serialised(parser, length_word, buffer, [&](const RequestFields& fields, request::Response& response) {
+        return settle_request(state, fields, response);
+    });
 }
 
 }  // namespace ostrakon

@@ -42,10 +42,14 @@ inline constexpr std::size_t kExchangeBufferSize = OSTRAKON_EXCHANGE_BUFFER_SIZE
 // there is no event, anything else a fault), and that start tag names the
 // element whose content follows. So no request can see what an earlier one
 // left open.
-struct LibraryState {
+struct RecordInputs {
     std::int32_t operand_1 = 0;
     std::int32_t operand_2 = 0;
     char operation = ' ';
+};
+
+struct LibraryState {
+    RecordInputs inputs;
     xmlchk::WriterState writer;
 };
 
@@ -64,24 +68,32 @@ struct RequestFields {
 // kExchangeBufferSize is rejected unread. The parser is working storage only.
 RequestFields read_request(XmlPullParser& parser, const char* document, std::int32_t length);
 
-// Step 2: the fields go into the record, the calculator runs on it, the
-// writer's state becomes what the whole response leaves (its position the
-// response's length), and the response is prepared. Returns the calculator's
-// code.
+// The calculator on a record of these inputs, and the response prepared
+// from it; `writer` is left as the response's writer calls leave it.
+// Returns the calculator's code.
+std::int32_t prepare_answer(const RecordInputs& inputs, bool accepted, xmlchk::WriterState& writer,
+                            request::Response& response);
+
+// The fields a request set replace the inputs' values.
+void apply_fields(RecordInputs& inputs, const RequestFields& fields);
+
+// Step 2: the fields go into the lasting inputs, then prepare_answer() on
+// them with the lasting writer state.
 std::int32_t settle_request(LibraryState& state, const RequestFields& fields, request::Response& response);
 
 // One request: length_word holds the request's byte count on entry and the
 // response's on return; buffer holds kExchangeBufferSize bytes. A request
 // the parser rejects, or a length outside 0 to kExchangeBufferSize, is
 // answered with the root's start tag alone. Returns the calculator's code.
-// `serialise(step)` runs the settling step and returns its result; a caller
-// that shares the state passes one that holds its lock.
+// `serialise(fields, response)` settles the request, as settle_request()
+// does, and returns the calculator's code; a caller that shares the state
+// passes one that settles under its lock.
 template <class Serialise>
-std::int32_t xml2calc_serialised(LibraryState& state, XmlPullParser& parser, std::int32_t& length_word,
-                                 char* buffer, Serialise serialise) {
+std::int32_t xml2calc_serialised(XmlPullParser& parser, std::int32_t& length_word, char* buffer,
+                                 Serialise serialise) {
     const RequestFields fields = read_request(parser, buffer, length_word);
     request::Response response;
-    const std::int32_t code = serialise([&] { return settle_request(state, fields, response); });
+    const std::int32_t code = serialise(fields, response);
     length_word = static_cast<std::int32_t>(response.write(buffer));
     return code;
 }
@@ -92,13 +104,13 @@ std::int32_t xml2calc(LibraryState& state, XmlPullParser& parser, std::int32_t& 
 // The module entry's argument convention: the length word (4 bytes) and the
 // buffer (kExchangeBufferSize bytes); shorter arguments are refused untouched.
 template <class Serialise>
-std::int32_t xml2calc_by_reference(LibraryState& state, XmlPullParser& parser, Args args, Serialise serialise) {
+std::int32_t xml2calc_by_reference(XmlPullParser& parser, Args args, Serialise serialise) {
     const Arg length_word = rts_arg(args, 1);
     const Arg buffer = rts_arg(args, 2);
     if (length_word.len < sizeof(std::int32_t) || buffer.len < kExchangeBufferSize) return kRtsLinkageRefused;
     std::int32_t length;
     std::memcpy(&length, length_word.addr, sizeof length);
-    const std::int32_t code = xml2calc_serialised(state, parser, length, static_cast<char*>(buffer.addr), serialise);
+    const std::int32_t code = xml2calc_serialised(parser, length, static_cast<char*>(buffer.addr), serialise);
     std::memcpy(length_word.addr, &length, sizeof length);
     return code;
 }

@@ -119,7 +119,7 @@ TEST(Xml2calcCore, StatesAreIndependent) {
 TEST(Xml2calcCore, AnElementLeftOpenTakesNoTextFromTheNextRequest) {
     LibraryState state;
     EXPECT_EQ(answer(state, "<R><RI-OPERAND-1>3"), rejected_response());
-    EXPECT_EQ(state.operand_1, 3);
+    EXPECT_EQ(state.inputs.operand_1, 3);
     // White space before the root would read as 0 in the open operand.
     EXPECT_EQ(answer(state, " \n <R/>"), response("3", ' ', "0", "0"));
     EXPECT_EQ(answer(state, "<R><X>"), rejected_response());
@@ -158,7 +158,7 @@ TEST(Xml2calcCore, ResponsesWrittenAfterALaterSettleAreTheirOwn) {
     const std::uint64_t first_length = first_response.write(buffer.get());
     EXPECT_EQ(std::string(buffer.get(), first_length), response("7", '*', "6", "42"));
     EXPECT_EQ(state.writer.position, rejected_response().size());
-    EXPECT_EQ(state.operand_2, -5);
+    EXPECT_EQ(state.inputs.operand_2, -5);
 }
 
 // The settling step leaves the writer as the seven writer calls would: a
