@@ -5,10 +5,11 @@
 // A request goes in three steps, and only the middle one touches the state
 // that lasts from one request to the next: reading the request (a pure
 // function of its bytes), settling it (the fields it set go into the lasting
-// record, the calculator runs, the writer's state is left as the response
-// leaves it, and the response is prepared from a copy of the record), and
-// writing the prepared response into the caller's buffer. A caller that
-// serves several threads runs the middle step under its lock.
+// inputs, the calculator runs on a record of the response's own, the
+// response is prepared from it and the writer's state is left as the
+// response leaves it), and writing the prepared response into the caller's
+// buffer. A caller that serves several threads runs the middle step under
+// its lock.
 #pragma once
 
 #include <cstddef>
@@ -79,6 +80,16 @@ void apply_fields(RecordInputs& inputs, const RequestFields& fields);
 
 // Step 2: the fields go into the lasting inputs, then prepare_answer() on
 // them with the lasting writer state.
+//
+// The writer's state is left here, in the same holding of the lock as the
+// inputs, rather than published after the response is written: so every
+// effect of a request on the lasting state happens at one moment, and a
+// writer entry called by name in between (XMLCHK_GENERATE, XMLCHK_RESET)
+// comes wholly before or wholly after it. Published later, a position and a
+// return-code word could disagree about that order: an entry could find the
+// position that a later request left but not yet the return-code word of an
+// earlier one whose check ran. The bytes written afterwards are the caller's
+// own and touch no shared state.
 std::int32_t settle_request(LibraryState& state, const RequestFields& fields, request::Response& response);
 
 // One request: length_word holds the request's byte count on entry and the
