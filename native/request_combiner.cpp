@@ -18,11 +18,12 @@ void relax() {
 }
 
 // Threads start their search for a free slot at different slots: their
-// stacks lie apart, and the hash spreads the address's higher bits.
+// stacks lie apart, and the multiplication carries every bit of the stack's
+// page number into the product's upper half, which picks the slot.
 std::uint32_t first_slot_of_this_thread(std::uint32_t slots) {
     const std::uint32_t marker = 0;
     const auto page = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&marker) >> 12);
-    return (page * 2654435769u) % slots;
+    return ((page * 2654435769u) >> 16) % slots;
 }
 
 }  // namespace
@@ -47,9 +48,13 @@ std::int32_t RequestCombiner::settle(LibraryState& state, std::mutex& lock, cons
     return prepare_answer(inputs, fields.accepted, settled_already, response);
 }
 
+// Every slot taken means more waiters than slots: after each round of them
+// this thread gives up its processor.
 RequestCombiner::Slot& RequestCombiner::claim_slot() {
-    for (std::uint32_t i = first_slot_of_this_thread(kSlots);; i = (i + 1) % kSlots) {
-        Slot& slot = slots_[i];
+    const std::uint32_t first = first_slot_of_this_thread(kSlots);
+    for (std::uint32_t tried = 0;; ++tried) {
+        if (tried > 0 && tried % kSlots == 0) std::this_thread::yield();
+        Slot& slot = slots_[(first + tried) % kSlots];
         std::uint32_t expected = kFree;
         if (slot.stage.load(std::memory_order_relaxed) == kFree &&
             slot.stage.compare_exchange_weak(expected, kClaimed, std::memory_order_acquire,
