@@ -1,5 +1,6 @@
+#include <cstring>
+
 #include "calc/reckoner.h"
-#include "runtime/characters.h"
 
 namespace ostrakon {
 namespace {
@@ -14,37 +15,40 @@ std::uint64_t magnitude(std::int64_t v) {
     return v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
 
+// The message, space-filled to its width.
 void set_message(RecordView r, std::string_view text) {
-    rts_move(text.data(), text.size(), ri_result_message_bytes(r), kResultMessage.width);
+    char* const field = ri_result_message_bytes(r);
+    std::memcpy(field, text.data(), text.size());
+    std::memset(field + text.size(), ' ', kResultMessage.width - text.size());
 }
 
 }  // namespace
 
+// Any other operation byte computes nothing: the result is 0.
 std::int32_t reckon(RecordView record) {
-    set_ri_result(record, 0);
-    set_message(record, "");
     const std::int64_t a = ri_operand_1(record);
     const std::int64_t b = ri_operand_2(record);
+    std::int64_t result = 0;
     switch (ri_operation(record)) {
         case '+':
-            set_ri_result(record, a + b);
+            result = a + b;
             break;
         case '-':
-            set_ri_result(record, a - b);
+            result = a - b;
             break;
-        case '*': {
+        case '*':
             // |a * b| <= 2^62, so the 64-bit product is exact.
-            const std::int64_t product = a * b;
-            if (magnitude(product) >= kResultLimit) {
+            result = a * b;
+            if (magnitude(result) >= kResultLimit) {
+                set_ri_result(record, 0);
                 set_message(record, kOverflow);
                 return kReckonerOverflow;
             }
-            set_ri_result(record, product);
             break;
-        }
         default:
             break;
     }
+    set_ri_result(record, result);
     set_message(record, kCompleted);
     return kReckonerCompleted;
 }

@@ -1,19 +1,22 @@
-// What each parse event does to the record: the whole definition of the
-// request format. Only character content inside RI-OPERAND-1, RI-OPERAND-2
-// and RI-OPERATION has an effect. An input element's value is its whole
-// text: every piece the parser delivers from its start tag to its end tag or
-// its first child element, in order; after each piece the field holds the
-// value of the text so far. So a request means the same however the parser
-// divides its content (at references, CDATA sections, comments, processing
-// instructions and line ends).
+// What each parse event does to the fields a request sets: the whole
+// definition of the request format. Only character content inside
+// RI-OPERAND-1, RI-OPERAND-2 and RI-OPERATION has an effect. An input
+// element's value is its whole text: every piece the parser delivers from
+// its start tag to its end tag or its first child element, in order; after
+// each piece the field holds the value of the text so far. So a request
+// means the same however the parser divides its content (at references,
+// CDATA sections, comments, processing instructions and line ends).
 #include <cstring>
 #include <string_view>
 
-#include "request/reading.h"
+#include "request/xml2calc.h"
 #include "runtime/numbers.h"
 
-namespace ostrakon::request {
+namespace ostrakon {
 namespace {
+
+// The input element whose content is being read.
+enum class OpenElement : std::uint8_t { none, operand_1, operand_2, operation, other };
 
 // The three input names have one length and one first part.
 OpenElement element_named(std::string_view name) {
@@ -26,32 +29,32 @@ OpenElement element_named(std::string_view name) {
     return OpenElement::other;
 }
 
-// The text so far of the open element; a new request starts with none.
+// The text so far of the open element, and the fields the request has set.
 class ElementText {
 public:
-    explicit ElementText(LibraryState& state) : state_(state) {}
+    explicit ElementText(RequestFields& fields) : fields_(fields) {}
 
     void start(std::string_view name) {
-        state_.open_element = element_named(name);
+        open_ = element_named(name);
         number_ = {};
         operation_taken_ = false;
     }
-    void end() { state_.open_element = OpenElement::none; }
+    void end() { open_ = OpenElement::none; }
 
     void add(std::string_view piece) {
-        switch (state_.open_element) {
+        switch (open_) {
             case OpenElement::operand_1:
                 number_.feed(piece);
-                set_ri_operand_1(state_.record, number_.value());
+                fields_.operand_1 = number_.value();
                 break;
             case OpenElement::operand_2:
                 number_.feed(piece);
-                set_ri_operand_2(state_.record, number_.value());
+                fields_.operand_2 = number_.value();
                 break;
             case OpenElement::operation:
                 // Only the text's first byte counts.
                 if (!operation_taken_ && !piece.empty()) {
-                    set_ri_operation(state_.record, piece.front());
+                    fields_.operation = piece.front();
                     operation_taken_ = true;
                 }
                 break;
@@ -62,16 +65,14 @@ public:
     }
 
 private:
-    LibraryState& state_;
+    RequestFields& fields_;
+    OpenElement open_ = OpenElement::none;
     NumberReader number_;
     bool operation_taken_ = false;
 };
 
-}  // namespace
-
-bool read_request(LibraryState& state, XmlPullParser& parser, const char* document, std::int32_t length) {
-    ElementText text(state);
-    parser.begin(document, length);
+// True when the parser read the document to its end.
+bool parse_into(ElementText& text, XmlPullParser& parser) {
     for (;;) {
         switch (parser.next()) {
             case XmlEvent::kStartOfElement:
@@ -93,4 +94,17 @@ bool read_request(LibraryState& state, XmlPullParser& parser, const char* docume
     }
 }
 
-}  // namespace ostrakon::request
+}  // namespace
+
+RequestFields read_request(XmlPullParser& parser, const char* document, std::int32_t length) {
+    RequestFields fields;
+    // A length the buffer cannot hold is rejected unread: the parser must
+    // not read past the buffer, nor see a cut request.
+    if (length < 0 || static_cast<std::size_t>(length) > kExchangeBufferSize) return fields;
+    ElementText text(fields);
+    parser.begin(document, length);
+    fields.accepted = parse_into(text, parser);
+    return fields;
+}
+
+}  // namespace ostrakon

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace ostrakon {
@@ -36,9 +38,50 @@ private:
 };
 
 // An integer in decimal: "-" before a negative value, no leading zeros, "0"
-// for zero. The text lies in the caller's field, which every 64-bit value
-// fits.
+// for zero. Inline: the response measures its numbers under the library's
+// lock and writes them after it, straight into the buffer.
+
+// The magnitude as unsigned, so the lowest value needs no special case.
+constexpr std::uint64_t decimal_magnitude(std::int64_t value) {
+    return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+// The characters of the value in decimal, "-" included.
+constexpr std::size_t rts_decimal_size(std::int64_t value) {
+    const std::uint64_t magnitude = decimal_magnitude(value);
+    std::size_t digits = 1;
+    for (std::uint64_t power = 10; digits < 20 && magnitude >= power; power *= 10) ++digits;
+    return digits + (value < 0 ? 1 : 0);
+}
+
+// Writes the value in decimal into out[0, rts_decimal_size(value)), from its
+// last digit back, two digits per division.
+inline void rts_write_decimal(std::int64_t value, char* out, std::size_t size) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::uint64_t magnitude = decimal_magnitude(value);
+    char* first = out + size;
+    for (; magnitude >= 100; magnitude /= 100) {
+        first -= 2;
+        std::memcpy(first, &kPairs[2 * (magnitude % 100)], 2);
+    }
+    if (magnitude >= 10) {
+        first -= 2;
+        std::memcpy(first, &kPairs[2 * magnitude], 2);
+    } else {
+        *--first = static_cast<char>('0' + magnitude);
+    }
+    if (value < 0) *--first = '-';
+}
+
+// The same text in the caller's field, which every 64-bit value fits.
 using DecimalText = std::array<char, 20>;
-std::string_view rts_decimal(std::int64_t value, DecimalText& field);
+inline std::string_view rts_decimal(std::int64_t value, DecimalText& field) {
+    const std::size_t size = rts_decimal_size(value);
+    rts_write_decimal(value, field.data(), size);
+    return {field.data(), size};
+}
 
 }  // namespace ostrakon

@@ -1,4 +1,4 @@
-// Number reading from text in pieces and decimal writing.
+// Number reading from text in pieces.
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -71,31 +71,6 @@ std::int32_t NumberReader::value() const {
         return -static_cast<std::int32_t>(magnitude_);
     }
     return magnitude_ >= kMax ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(magnitude_);
-}
-
-std::string_view rts_decimal(std::int64_t value, DecimalText& field) {
-    // "00" to "99": two digits per division.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    // The magnitude as unsigned, so the lowest value needs no special case.
-    std::uint64_t magnitude = value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
-                                        : static_cast<std::uint64_t>(value);
-    char* const end = field.data() + field.size();
-    char* first = end;
-    for (; magnitude >= 100; magnitude /= 100) {
-        first -= 2;
-        std::memcpy(first, &kPairs[2 * (magnitude % 100)], 2);
-    }
-    if (magnitude >= 10) {
-        first -= 2;
-        std::memcpy(first, &kPairs[2 * magnitude], 2);
-    } else {
-        *--first = static_cast<char>('0' + magnitude);
-    }
-    if (value < 0) *--first = '-';
-    return {first, static_cast<std::size_t>(end - first)};
 }
 
 }  // namespace ostrakon

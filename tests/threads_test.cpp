@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "native/request_combiner.h"
 #include "ostrakon/ostrakon.h"
 
 namespace {
@@ -111,3 +114,50 @@ TEST(Threads, SixteenRequestThreadsBesideTheOtherEntries) {
 }
 
 }  // namespace
+
+namespace ostrakon {
+namespace {
+
+// One request through a combiner of the test's own.
+std::string answer(RequestCombiner& combiner, LibraryState& state, std::mutex& lock, const std::string& text) {
+    XmlPullParser parser;
+    const auto buffer = std::make_unique<char[]>(kExchangeBufferSize);
+    text.copy(buffer.get(), text.size());
+    auto length = static_cast<std::int32_t>(text.size());
+    xml2calc_serialised(parser, length, buffer.get(), [&](const RequestFields& fields, request::Response& response) {
+        return combiner.settle(state, lock, fields, response);
+    });
+    return {buffer.get(), static_cast<std::size_t>(length)};
+}
+
+// Two requests posted while the lock is held are settled together by
+// whichever takes it first, in either order. Each response shows the record
+// as its own settling left it; the writer's position is the one the later
+// leaves, and its return-code word the accepted request's check, though the
+// rejected one (which runs no check) may come last.
+TEST(Threads, PostedRequestsLeaveTheWriterAsServedOneAtATime) {
+    for (int round = 0; round < 10; ++round) {
+        LibraryState state;
+        state.writer.return_code = kRtsMbcsRefused;
+        std::mutex lock;
+        RequestCombiner combiner;
+        std::string accepted, rejected;
+        lock.lock();
+        std::thread first([&] { accepted = answer(combiner, state, lock, "<R><RI-OPERAND-1>5</RI-OPERAND-1></R>"); });
+        std::thread second([&] { rejected = answer(combiner, state, lock, "<R><RI-OPERAND-2>-77</RI-OPERAND-2>"); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        lock.unlock();
+        first.join();
+        second.join();
+        EXPECT_EQ(rejected, "<RECKONER-INTERFACE>");
+        const bool rejected_first = accepted == response(5, ' ', -77, 0);
+        if (!rejected_first) EXPECT_EQ(accepted, response(5, ' ', 0, 0));
+        EXPECT_EQ(state.writer.position, rejected_first ? accepted.size() : rejected.size());
+        EXPECT_EQ(state.writer.return_code, 1);
+        EXPECT_EQ(state.inputs.operand_1, 5);
+        EXPECT_EQ(state.inputs.operand_2, -77);
+    }
+}
+
+}  // namespace
+}  // namespace ostrakon

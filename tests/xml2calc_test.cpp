@@ -114,17 +114,18 @@ TEST(Xml2calcCore, StatesAreIndependent) {
     EXPECT_EQ(answer(first, request(testing::element("RI-OPERATION", "+"))), response("4", '+', "5", "9"));
 }
 
-TEST(Xml2calcCore, TheOpenElementLastsUntilAnEndTag) {
+// A parse that stops inside an element leaves nothing open for the next
+// request: content can only follow that request's own start tags.
+TEST(Xml2calcCore, AnElementLeftOpenTakesNoTextFromTheNextRequest) {
     LibraryState state;
     EXPECT_EQ(answer(state, "<R><RI-OPERAND-1>3"), rejected_response());
-    EXPECT_EQ(state.open_element, OpenElement::operand_1);
-    EXPECT_EQ(ri_operand_1(state.record), 3);
+    EXPECT_EQ(state.inputs.operand_1, 3);
+    // White space before the root would read as 0 in the open operand.
+    EXPECT_EQ(answer(state, " \n <R/>"), response("3", ' ', "0", "0"));
     EXPECT_EQ(answer(state, "<R><X>"), rejected_response());
-    EXPECT_EQ(state.open_element, OpenElement::other);
     answer(state, "<R><RI-OPERATION>-");
-    EXPECT_EQ(state.open_element, OpenElement::operation);
-    EXPECT_EQ(answer(state, "<R/>"), response("3", '-', "0", "3"));
-    EXPECT_EQ(state.open_element, OpenElement::none);
+    EXPECT_EQ(answer(state, "\n<R/>\n"), response("3", '-', "0", "3"));
+    EXPECT_EQ(answer(state, "<R>7</R>"), response("3", '-', "0", "3"));
 }
 
 TEST(Xml2calcCore, TheWritersPositionIsPartOfTheState) {
@@ -135,6 +136,55 @@ TEST(Xml2calcCore, TheWritersPositionIsPartOfTheState) {
     EXPECT_EQ(state.writer.return_code, 1);
     answer(state, "<R>");
     EXPECT_EQ(state.writer.position, rejected_response().size());
+}
+
+// Two requests settled one after the other and written in the other order,
+// as two threads may: each response is its own record's, and the writer's
+// state is the one the later-settled request leaves.
+TEST(Xml2calcCore, ResponsesWrittenAfterALaterSettleAreTheirOwn) {
+    LibraryState state;
+    XmlPullParser parser;
+    std::string first_text = request("7", "*", "6");
+    std::string second_text = "<R><RI-OPERAND-2>-5</RI-OPERAND-2>";
+    const RequestFields first = read_request(parser, first_text.data(), static_cast<std::int32_t>(first_text.size()));
+    const RequestFields second =
+        read_request(parser, second_text.data(), static_cast<std::int32_t>(second_text.size()));
+    request::Response first_response, second_response;
+    EXPECT_EQ(settle_request(state, first, first_response), kReckonerCompleted);
+    EXPECT_EQ(settle_request(state, second, second_response), kReckonerCompleted);
+    const auto buffer = std::make_unique<char[]>(kExchangeBufferSize);
+    const std::uint64_t second_length = second_response.write(buffer.get());
+    EXPECT_EQ(std::string(buffer.get(), second_length), rejected_response());
+    const std::uint64_t first_length = first_response.write(buffer.get());
+    EXPECT_EQ(std::string(buffer.get(), first_length), response("7", '*', "6", "42"));
+    EXPECT_EQ(state.writer.position, rejected_response().size());
+    EXPECT_EQ(state.inputs.operand_2, -5);
+}
+
+// The settling step leaves the writer as the seven writer calls would: a
+// module entry's call after it writes at the response's end and returns the
+// return-code word that the message's check left; a rejected request leaves
+// the word as the earlier call left it.
+TEST(Xml2calcCore, TheWriterIsLeftAsTheResponsesCallsLeaveIt) {
+    LibraryState state;
+    const std::string refused = "\xC3\x28";
+    std::uint8_t area[64];
+    const auto refused_generate = [&] {
+        const xmlchk::Bytes name{reinterpret_cast<const std::uint8_t*>("X"), 1};
+        const xmlchk::Bytes item{reinterpret_cast<const std::uint8_t*>(refused.data()), refused.size()};
+        return xmlchk::generate(state.writer, name, item, {}, {area, sizeof area});
+    };
+    EXPECT_EQ(refused_generate(), xmlchk::Outcome::multibyte_refused);
+    EXPECT_EQ(state.writer.return_code, kRtsMbcsRefused);
+    answer(state, "<R>");
+    EXPECT_EQ(state.writer.return_code, kRtsMbcsRefused);
+    EXPECT_EQ(state.writer.position, rejected_response().size());
+    answer(state, request("1", "+", "1"));
+    EXPECT_EQ(state.writer.return_code, 1);
+    const xmlchk::Bytes tag{reinterpret_cast<const std::uint8_t*>("Y"), 1};
+    std::uint8_t wide[512];
+    EXPECT_EQ(xmlchk::generate(state.writer, tag, {}, {}, {wide, sizeof wide}), xmlchk::Outcome::written);
+    EXPECT_EQ(state.writer.position, response("1", '+', "1", "2").size() + 3);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/xmlchk_caller.h"
+#include "xmlwriter/preparation.h"
 #include "xmlwriter/xmlchk.h"
 #include "runtime/unicode.h"
 
@@ -495,6 +496,39 @@ TEST(XmlchkMultiByte, WhichPositionsAreOffered) {
         w.element("X", c.item, c.flags);
         EXPECT_EQ(w.doc().status(), c.refused ? kXmlchkMultiByteRefused : 0);
         EXPECT_EQ(w.doc().count() == 0, c.refused);
+    }
+}
+
+// The word-at-a-time path for a plain ASCII field gives what the check and
+// the byte-by-byte preparation give, for every byte value at the edges of
+// the words, in the text and among the trailing spaces.
+TEST(XmlchkMultiByte, TheFastPathAgreesWithTheByteByBytePath) {
+    for (const std::size_t length : {std::size_t{2}, std::size_t{9}, std::size_t{128}}) {
+        for (const std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{21},
+                                     length - 1}) {
+            if (at >= length) continue;
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string item = padded_message("Completed successfully").substr(0, length);
+                item[at] = static_cast<char>(byte);
+                const auto* data = reinterpret_cast<const std::uint8_t*>(item.data());
+                SCOPED_TRACE(::testing::Message() << "length " << length << ", byte " << byte << " at " << at);
+                std::int32_t fast_code = 7, slow_code = 7;
+                xmlchk::Content fast;
+                const bool fast_accepted = xmlchk::check_and_prepare_characters(data, length, fast_code, fast);
+                const bool slow_accepted = xmlchk::multibyte_check(data, length, slow_code);
+                ASSERT_EQ(fast_accepted, slow_accepted);
+                ASSERT_EQ(fast_code, slow_code);
+                if (!slow_accepted) continue;
+                const xmlchk::Content slow = xmlchk::prepare_characters<xmlchk::AlphanumericForm>(data, length, false);
+                EXPECT_EQ(fast.first, slow.first);
+                EXPECT_EQ(fast.length, slow.length);
+                EXPECT_EQ(fast.escape_count, slow.escape_count);
+                EXPECT_EQ(fast.escape_surplus, slow.escape_surplus);
+                EXPECT_EQ(fast.hex_form, slow.hex_form);
+                EXPECT_EQ(fast.hex_digits, slow.hex_digits);
+                EXPECT_EQ(fast.sign, slow.sign);
+            }
+        }
     }
 }
 

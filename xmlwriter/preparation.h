@@ -42,8 +42,13 @@ struct Content {
 };
 
 // The characters each piece takes, prefix and hex markers included.
-std::uint64_t lone_tag_size(const ElementName& name);
-std::uint64_t element_size(const ElementName& name, const Content& content);
+inline std::uint64_t prefix_size(const ElementName& name) { return name.prefix == NamePrefix::none ? 0 : 1; }
+inline std::uint64_t lone_tag_size(const ElementName& name) { return name.length + 2 + prefix_size(name); }
+inline std::uint64_t element_size(const ElementName& name, const Content& c) {
+    const std::uint64_t tags = 2 * name.length + 2 * prefix_size(name);
+    if (c.hex_form) return tags + 13 + c.hex_digits;
+    return tags + 5 + c.length + c.escape_surplus + (c.sign ? 1 : 0);
+}
 
 // A required end equal to the capacity fits.
 constexpr bool fits(std::uint64_t position, std::uint64_t size, std::uint64_t capacity) {
@@ -198,6 +203,20 @@ Content prepare_characters(const std::uint8_t* item, std::uint64_t length, bool 
 // Numeric text: the sign position dropped ("-" kept as the sign flag) and
 // leading zeros removed, one "0" kept before a non-digit and for zero.
 Content edit_numeric(const std::uint8_t* item, std::uint64_t length);
+
+// The multi-byte check of a single-byte character item: offers every byte
+// but the last to the multi-byte service, two bytes to consider each time;
+// return_code keeps the latest result. False when a position is refused.
+bool multibyte_check(const std::uint8_t* item, std::uint64_t length, std::int32_t& return_code);
+
+// The multi-byte check and then the character content of a single-byte item
+// without the leading-space option: what multibyte_check and
+// prepare_characters give. When the item is plain ASCII text (no control
+// byte, no special byte) before its trailing spaces, as a record's text
+// field mostly is, both follow from one pass, eight bytes at a time.
+// Returns false when the check refuses a position.
+bool check_and_prepare_characters(const std::uint8_t* item, std::uint64_t length, std::int32_t& return_code,
+                                  Content& content);
 
 // A single-byte data item prepared by the options: numeric editing, the
 // whole item as it is, or character content. The multi-byte check is the

@@ -3,9 +3,9 @@
  * The library computes one request at a time: a request document goes into
  * the exchange buffer, XML2CALC reads it into a RECKONER-INTERFACE record,
  * computes, and writes the whole record back as the response document in the
- * same buffer. Calls from several threads are served one at a time. Every
- * entry uses the C calling convention (__cdecl on 32-bit Windows) but for the
- * JNI function, which uses the JNI's. */
+ * same buffer. Calls from several threads behave as if served one at a time.
+ * Every entry uses the C calling convention (__cdecl on 32-bit Windows) but
+ * for the JNI function, which uses the JNI's. */
 #ifndef OSTRAKON_OSTRAKON_H
 #define OSTRAKON_OSTRAKON_H
 
