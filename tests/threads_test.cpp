@@ -151,7 +151,9 @@ TEST(Threads, PostedRequestsLeaveTheWriterAsServedOneAtATime) {
         second.join();
         EXPECT_EQ(rejected, "<RECKONER-INTERFACE>");
         const bool rejected_first = accepted == response(5, ' ', -77, 0);
-        if (!rejected_first) EXPECT_EQ(accepted, response(5, ' ', 0, 0));
+        if (!rejected_first) {
+            EXPECT_EQ(accepted, response(5, ' ', 0, 0));
+        }
         EXPECT_EQ(state.writer.position, rejected_first ? accepted.size() : rejected.size());
         EXPECT_EQ(state.writer.return_code, 1);
         EXPECT_EQ(state.inputs.operand_1, 5);

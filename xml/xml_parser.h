@@ -169,12 +169,15 @@ private:
     const char* text_ = nullptr;
     std::size_t text_length_ = 0;
     char reference_text_[4] = {};
-    NameRef attributes_[kXmlMaxAttributes] = {};
+    // The tables are left unset: a parser made for each request costs no
+    // clearing of them, and every entry is written before it is read (the
+    // attributes of the tag being read, the elements open now).
+    NameRef attributes_[kXmlMaxAttributes];
     // The open elements' names, offsets and lengths apart: an end tag reads
     // what its start tag wrote a moment before, and a load the size of each
     // store gets its value straight from that store.
-    std::uint32_t open_offsets_[kXmlMaxDepth] = {};
-    std::uint32_t open_lengths_[kXmlMaxDepth] = {};
+    std::uint32_t open_offsets_[kXmlMaxDepth];
+    std::uint32_t open_lengths_[kXmlMaxDepth];
 };
 
 }  // namespace ostrakon
