@@ -46,8 +46,9 @@ XML_Parser expat() {
     return parser.get();
 }
 
-// Every non-ASCII character becomes "x", a name character in every edition;
-// a byte-order mark stays.
+// Every non-ASCII character becomes "z", a name character in every edition
+// and in no keyword: with "x", a processing instruction's target such as
+// U+20AC "ml" would turn into the reserved "xml". A byte-order mark stays.
 std::string ascii_only(std::string_view utf8) {
     const bool marked = utf8.starts_with("\xEF\xBB\xBF");
     std::string out = marked ? "\xEF\xBB\xBF" : "";
@@ -56,7 +57,7 @@ std::string ascii_only(std::string_view utf8) {
         if (b < 0x80) {
             out += static_cast<char>(b);
         } else if ((b & 0xC0) != 0x80) {
-            out += 'x';
+            out += 'z';
         }
     }
     return out;
