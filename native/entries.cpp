@@ -32,6 +32,13 @@ std::int32_t settle_shared(const RequestFields& fields, request::Response& respo
     return combiner.settle(library, library_lock(), fields, response);
 }
 
+// A writer entry on the lasting writer state, under the lock.
+template <std::int32_t (*Entry)(xmlchk::WriterState&, Args)>
+std::int32_t on_writer(Args args) {
+    const Guard guard(library_lock());
+    return Entry(library.writer, args);
+}
+
 }  // namespace
 
 std::int32_t xml2calc_module(Args args) {
@@ -39,24 +46,14 @@ std::int32_t xml2calc_module(Args args) {
     return xml2calc_by_reference(parser, args, settle_shared);
 }
 
-std::int32_t xmlchk_module(Args args) {
-    const Guard guard(library_lock());
-    return xmlchk::xmlchk_by_reference(library.writer, args);
-}
+std::int32_t xmlchk_module(Args args) { return on_writer<xmlchk::xmlchk_by_reference>(args); }
 
-std::int32_t xmlchk_reset_module(Args args) {
-    const Guard guard(library_lock());
-    return xmlchk::reset_by_reference(library.writer, args);
-}
+std::int32_t xmlchk_reset_module(Args args) { return on_writer<xmlchk::reset_by_reference>(args); }
 
-std::int32_t xmlchk_generate_module(Args args) {
-    const Guard guard(library_lock());
-    return xmlchk::generate_by_reference(library.writer, args);
-}
+std::int32_t xmlchk_generate_module(Args args) { return on_writer<xmlchk::generate_by_reference>(args); }
 
 std::int32_t xmlchk_generate_nat_module(Args args) {
-    const Guard guard(library_lock());
-    return xmlchk::generate_national_by_reference(library.writer, args);
+    return on_writer<xmlchk::generate_national_by_reference>(args);
 }
 
 }  // namespace ostrakon
