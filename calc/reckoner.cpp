@@ -5,9 +5,6 @@
 namespace ostrakon {
 namespace {
 
-constexpr std::string_view kCompleted = "Completed successfully";
-constexpr std::string_view kOverflow = "Numeric overflow occurred";
-
 // Results hold at most 18 digits; a magnitude that reaches this is an overflow.
 constexpr std::uint64_t kResultLimit = 1'000'000'000'000'000'000ULL;
 
@@ -41,7 +38,7 @@ std::int32_t reckon(RecordView record) {
             result = a * b;
             if (magnitude(result) >= kResultLimit) {
                 set_ri_result(record, 0);
-                set_message(record, kOverflow);
+                set_message(record, kOverflowMessage);
                 return kReckonerOverflow;
             }
             break;
@@ -49,7 +46,7 @@ std::int32_t reckon(RecordView record) {
             break;
     }
     set_ri_result(record, result);
-    set_message(record, kCompleted);
+    set_message(record, kCompletedMessage);
     return kReckonerCompleted;
 }
 

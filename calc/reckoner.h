@@ -59,6 +59,10 @@ inline char* ri_result_message_bytes(RecordView r) {
 inline constexpr std::int32_t kReckonerCompleted = OSTRAKON_COMPLETED;
 inline constexpr std::int32_t kReckonerOverflow = OSTRAKON_OVERFLOW;
 
+// The two outcome messages, each written space-filled to the field's width.
+inline constexpr std::string_view kCompletedMessage = "Completed successfully";
+inline constexpr std::string_view kOverflowMessage = "Numeric overflow occurred";
+
 // The calculator on a record in the caller's storage: adds, subtracts or
 // multiplies, writes the result and the outcome message, and returns
 // kReckonerCompleted or kReckonerOverflow. Only bytes 9-144 are written.

@@ -37,7 +37,9 @@ public:
     std::uint64_t write(char* out) const;
 
 private:
+    void prepare_message(std::int32_t& return_code);
     std::uint8_t* write_record(std::uint8_t* at) const;
+    std::uint8_t* put_operation(std::uint8_t* at) const;
 
     // A number of the record and the length of its decimal text.
     struct Number {
@@ -52,6 +54,9 @@ private:
     bool accepted_ = false;
     // The multi-byte check refused the message: the pieces stop before it.
     bool message_refused_ = false;
+    // For a message of the calculator's own, everything after the result's
+    // digits, known when the program is built; empty otherwise.
+    std::string_view known_tail_;
     std::uint64_t length_ = 0;
 };
 

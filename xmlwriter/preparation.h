@@ -200,6 +200,23 @@ Content prepare_characters(const std::uint8_t* item, std::uint64_t length, bool 
     return c;
 }
 
+// What prepare_characters gives a one-byte item without the leading-space
+// option, found at once: the byte is its own trimmed text (a space too), so
+// only the escape scan's verdict on it is left.
+inline Content prepare_single_byte(const std::uint8_t* item) {
+    Content c;
+    c.first = item;
+    c.length = 1;
+    if (AlphanumericForm::below_space(item)) {
+        c.hex_form = true;
+        c.hex_digits = 2;
+    } else if (const Entity* e = AlphanumericForm::entity(item)) {
+        c.escape_count = 1;
+        c.escape_surplus = e->text.size() - 1;
+    }
+    return c;
+}
+
 // Numeric text: the sign position dropped ("-" kept as the sign flag) and
 // leading zeros removed, one "0" kept before a non-digit and for zero.
 Content edit_numeric(const std::uint8_t* item, std::uint64_t length);
