@@ -21,20 +21,6 @@ constexpr PredefinedEntity kPredefinedEntities[] = {
 
 }  // namespace
 
-// Text, a reference, a start tag or an end tag is read from here; markup that
-// gives no event, a CDATA section and the end of the document go the whole way.
-XmlEvent XmlPullParser::next_in_content() {
-    if (length_ - pos_ >= 2) {
-        const unsigned char b = doc_[pos_];
-        if (b == '&') return read_reference();
-        if (b != '<') return read_text();
-        const unsigned char after = doc_[pos_ + 1];
-        if (after == '/') return read_end_tag();
-        if (after != '?' && after != '!') return read_start_tag();
-    }
-    return next_in_content_in_full();
-}
-
 XmlEvent XmlPullParser::next_in_content_in_full() {
     for (;;) {
         if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
@@ -75,17 +61,6 @@ XmlEvent XmlPullParser::next_in_cdata() {
     pos_ += 3;
     phase_ = Phase::kContent;
     return next_in_content();
-}
-
-// A run of text up to markup or a reference, as most runs are, is read
-// here; every other run, and every fault, in full.
-XmlEvent XmlPullParser::read_text() {
-    const unsigned char* const end = doc_ + length_;
-    const unsigned char* const start = doc_ + pos_;
-    const unsigned char* const stop = xml_skip_text(start, end);
-    if (stop == start || stop == end || (*stop != '<' && *stop != '&')) return read_characters(xml_byte::kText);
-    pos_ = offset_of(stop);
-    return deliver(XmlEvent::kContentCharacters, start, static_cast<std::size_t>(stop - start));
 }
 
 // One run of text or of a CDATA section, up to the next byte that the run's

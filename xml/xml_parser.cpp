@@ -18,9 +18,7 @@ void XmlPullParser::begin(const char* document, std::int32_t length) {
     text_length_ = 0;
 }
 
-XmlEvent XmlPullParser::next() {
-    // Most events come from inside the root element.
-    if (phase_ == Phase::kContent) return next_in_content();
+XmlEvent XmlPullParser::next_outside_content() {
     switch (phase_) {
         case Phase::kBegin:
             return start_document();

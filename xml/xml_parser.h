@@ -60,6 +60,7 @@ enum class XmlEvent : std::uint8_t {
 class XmlPullParser {
 public:
     void begin(const char* document, std::int32_t length);
+    // Inline (xml_hot_path.h): its usual steps run inside the caller's loop.
     XmlEvent next();
 
     XmlEvent event() const { return event_; }
@@ -99,7 +100,9 @@ private:
     Phase fault_phase(XmlFault fault, std::uint32_t at);
     bool failed() const { return fault_ != XmlFault::kNone; }
     std::uint32_t offset_of(std::string_view text) const;
-    inline std::uint32_t offset_of(const unsigned char* p) const;
+    std::uint32_t offset_of(const unsigned char* p) const;
+    // Every phase but content, out of line.
+    XmlEvent next_outside_content();
 
     // xml_chars.cpp and, inline, xml_scanners.h: scanners; each returns
     // false after a fault.
@@ -181,3 +184,5 @@ private:
 };
 
 }  // namespace ostrakon
+
+#include "xml/xml_hot_path.h"

@@ -10,10 +10,6 @@
 
 namespace ostrakon {
 
-inline std::uint32_t XmlPullParser::offset_of(const unsigned char* p) const {
-    return static_cast<std::uint32_t>(p - doc_);
-}
-
 // Past the characters of the run's class and the multi-byte characters in
 // it, up to the end, a byte that ends the run (left for the caller) or a
 // fault.

@@ -6,23 +6,6 @@
 
 namespace ostrakon {
 
-// A tag with an ASCII name is read here, the usual one without attributes
-// at once; a tag too deep or with another name, and every fault in the name,
-// in full.
-XmlEvent XmlPullParser::read_start_tag() {
-    const unsigned char* const end = doc_ + length_;
-    const unsigned char* const name = doc_ + pos_ + 1;
-    const unsigned char* const name_end = xml_ascii_name_end(name, end);
-    if (name_end == nullptr || depth_ == kXmlMaxDepth) return read_start_tag_in_full();
-    const NameRef element{offset_of(name), static_cast<std::uint32_t>(name_end - name)};
-    pos_ = offset_of(name_end);
-    if (name_end != end && *name_end == '>') {
-        ++pos_;
-        return open_element(element, Phase::kContent);
-    }
-    return read_rest_of_start_tag(element);
-}
-
 XmlEvent XmlPullParser::read_start_tag_in_full() {
     if (depth_ == kXmlMaxDepth) return exception(XmlFault::kTooDeep, pos_);
     const std::uint32_t name = ++pos_;
@@ -35,14 +18,6 @@ XmlEvent XmlPullParser::read_start_tag_in_full() {
     const Phase after = read_attributes();
     if (after == Phase::kFinished) return XmlEvent::kException;
     return open_element(element, after);
-}
-
-XmlEvent XmlPullParser::open_element(NameRef element, Phase after) {
-    open_offsets_[depth_] = element.offset;
-    open_lengths_[depth_] = element.length;
-    ++depth_;
-    phase_ = after;
-    return deliver(XmlEvent::kStartOfElement, doc_ + element.offset, element.length);
 }
 
 // The attributes and the tag's end; returns the phase after the tag: content,
@@ -129,19 +104,6 @@ bool XmlPullParser::skip_attribute_value() {
     }
 }
 
-// The usual end tag, the open element's name and ">", is read here; every
-// other one, and every fault, in full.
-XmlEvent XmlPullParser::read_end_tag() {
-    const NameRef open = innermost_open();
-    const std::uint32_t name = pos_ + 2;
-    if (length_ - name <= open.length || !xml_same_bytes(doc_ + name, doc_ + open.offset, open.length) ||
-        doc_[name + open.length] != '>') {
-        return read_end_tag_in_full();
-    }
-    pos_ = name + open.length + 1;
-    return end_element();
-}
-
 // The end tag is compared with the open element's name first; only when
 // that fails is its own name read, to tell the faults apart.
 XmlEvent XmlPullParser::read_end_tag_in_full() {
@@ -168,13 +130,6 @@ bool XmlPullParser::closes(NameRef open) const {
     if (!xml_same_bytes(here, doc_ + open.offset, open.length)) return false;
     const unsigned char after = here[open.length];
     return after < 0x80 && !xml_byte_is(after, xml_byte::kName);
-}
-
-XmlEvent XmlPullParser::end_element() {
-    const NameRef open = innermost_open();
-    --depth_;
-    phase_ = depth_ == 0 ? Phase::kEpilog : Phase::kContent;
-    return deliver(XmlEvent::kEndOfElement, doc_ + open.offset, open.length);
 }
 
 }  // namespace ostrakon
