@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace ostrakon {
@@ -23,19 +24,55 @@ namespace ostrakon {
 // clamped to the nearest bound ("99999999999" is 2147483647). "-0" is 0.
 class NumberReader {
 public:
-    void feed(std::string_view piece);
-    bool is_number() const;
-    std::int32_t value() const;
+    // Inline, with a short way for the usual piece: the whole text of an
+    // operand in one run of at most nine digits.
+    void feed(std::string_view piece) {
+        if (stage_ != Stage::leading || !read_plain_digits(piece)) feed_in_full(piece);
+    }
+    bool is_number() const {
+        // A fraction is reached from integer digits or, after a point alone,
+        // from its first digit, so each of these stages has seen a digit.
+        return stage_ == Stage::integer || stage_ == Stage::fraction || stage_ == Stage::trailing;
+    }
+    std::int32_t value() const {
+        if (!is_number()) return 0;
+        constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+        if (negative_) {
+            if (magnitude_ > kMax) return std::numeric_limits<std::int32_t>::min();
+            return -static_cast<std::int32_t>(magnitude_);
+        }
+        return magnitude_ >= kMax ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(magnitude_);
+    }
 
 private:
     enum class Stage : std::uint8_t { leading, after_sign, integer, point, fraction, trailing, invalid };
     Stage step(char c);
+    void feed_in_full(std::string_view piece);
+    bool read_plain_digits(std::string_view piece);
 
     Stage stage_ = Stage::leading;
     bool negative_ = false;
     // Stops growing past 2^32, where every value has reached its bound.
     std::uint64_t magnitude_ = 0;
 };
+
+// At the leading stage the reader has seen nothing but white space, so it
+// stands as a new one: a run of digits then leaves it at the integer stage
+// with their value, and nine digits stay below the bound where the
+// magnitude stops growing. False, having changed nothing, for any other
+// piece.
+inline bool NumberReader::read_plain_digits(std::string_view piece) {
+    if (piece.empty() || piece.size() > 9) return false;
+    std::uint32_t magnitude = 0;
+    for (const char c : piece) {
+        const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - std::uint32_t{'0'};
+        if (digit > 9) return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    magnitude_ = magnitude;
+    stage_ = Stage::integer;
+    return true;
+}
 
 // An integer in decimal: "-" before a negative value, no leading zeros, "0"
 // for zero. Inline: the response measures its numbers under the library's

@@ -1,7 +1,6 @@
 // Number reading from text in pieces.
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "runtime/characters.h"
 #include "runtime/numbers.h"
@@ -50,27 +49,11 @@ NumberReader::Stage NumberReader::step(char c) {
     return Stage::invalid;
 }
 
-void NumberReader::feed(std::string_view piece) {
+void NumberReader::feed_in_full(std::string_view piece) {
     for (const char c : piece) {
         stage_ = step(c);
         if (stage_ == Stage::invalid) return;
     }
-}
-
-bool NumberReader::is_number() const {
-    // A fraction is reached from integer digits or, after a point alone,
-    // from its first digit, so each of these stages has seen a digit.
-    return stage_ == Stage::integer || stage_ == Stage::fraction || stage_ == Stage::trailing;
-}
-
-std::int32_t NumberReader::value() const {
-    if (!is_number()) return 0;
-    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-    if (negative_) {
-        if (magnitude_ > kMax) return std::numeric_limits<std::int32_t>::min();
-        return -static_cast<std::int32_t>(magnitude_);
-    }
-    return magnitude_ >= kMax ? std::numeric_limits<std::int32_t>::max() : static_cast<std::int32_t>(magnitude_);
 }
 
 }  // namespace ostrakon

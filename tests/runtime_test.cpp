@@ -59,6 +59,12 @@ TEST(Numval, DocumentedSyntax) {
         {"1-", 0},
         {"1.2.3", 0},
         {"0x10", 0},
+        // Either side of the short way for a piece of digits alone.
+        {"999999999", 999999999},
+        {"4294967296", INT32_MAX},
+        {"12/", 0},
+        {"12:", 0},
+        {"/12", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(numval(c.text), c.value) << '"' << c.text << '"';
 }
@@ -118,6 +124,11 @@ TEST(Numval, LineEndsAndSignsAcrossPieces) {
         {{"+", " ", "3"}, 3},
         {{"3", " ", ""}, 3},
         {{"3", " ", "4"}, 0},
+        {{" ", "12"}, 12},
+        {{"-", "12"}, -12},
+        {{"12", "34"}, 1234},
+        {{"\t", "999999999", "9"}, INT32_MAX},
+        {{"-", "999999999", "99"}, INT32_MIN},
     };
     for (const auto& c : cases) {
         NumberReader reader;
