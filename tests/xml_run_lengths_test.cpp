@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/xml_trace.h"
+#include "xml/xml_chars.h"
 
 namespace ostrakon {
 namespace {
@@ -83,6 +84,26 @@ TEST(XmlRunLengths, NamesEndAtTheirStop) {
         const XmlTrace cut = exact_trace("<" + name);
         EXPECT_EQ(cut.fault, F::kUnexpectedEnd);
         EXPECT_EQ(cut.offset, offset(1 + n));
+    }
+}
+
+// Every byte value after names of every length up to two words: a name
+// character continues the name, any other ASCII byte ends it, a byte from
+// 0x80 up asks for the slow reading.
+TEST(XmlRunLengths, EveryByteEndsANameOrContinuesIt) {
+    for (std::size_t n = 0; n <= 17; ++n) {
+        for (unsigned b = 0; b < 256; ++b) {
+            const std::string text = "N" + run_of(n, "Na1-._:bZ") + static_cast<char>(b) + ">" + std::string(16, ' ');
+            const auto* const first = reinterpret_cast<const unsigned char*>(text.data());
+            const unsigned char* const end = xml_ascii_name_end(first, first + text.size());
+            SCOPED_TRACE(::testing::Message() << "name of " << n + 1 << " bytes, then byte " << b);
+            if (b >= 0x80) {
+                EXPECT_EQ(end, nullptr);
+            } else {
+                const bool continues = xml_byte_is(static_cast<unsigned char>(b), xml_byte::kName);
+                EXPECT_EQ(end, first + n + (continues ? 2 : 1));
+            }
+        }
     }
 }
 
