@@ -170,10 +170,12 @@ void Response::prepare(xmlchk::WriterState& writer) {
     operand_1_ = {ri_operand_1(record_), rts_decimal_size(ri_operand_1(record_))};
     operand_2_ = {ri_operand_2(record_), rts_decimal_size(ri_operand_2(record_))};
     result_ = {ri_result(record_), rts_decimal_size(ri_result(record_))};
-    // One byte: never offered to the multi-byte check.
-    operation_ = xmlchk::prepare_single_byte(field_bytes(record_, kOperation));
+    // One byte: never offered to the multi-byte check. Its content is made
+    // again when it is written, unless it goes out as it is.
+    const Content operation = operation_content();
+    operation_as_is_ = !operation.hex_form && operation.escape_count == 0;
     length_ = kRootStart.size() + numeric_size(kOperand1, operand_1_.size) + numeric_size(kOperand2, operand_2_.size) +
-              character_size(kOperationElement, operation_) + numeric_size(kResultElement, result_.size);
+              character_size(kOperationElement, operation) + numeric_size(kResultElement, result_.size);
     prepare_message(writer.return_code);
     if (!message_refused_) length_ += character_size(kMessage, message_) + kRootEnd.size();
     writer.position = length_;
@@ -229,14 +231,18 @@ std::uint8_t* Response::write_record(std::uint8_t* at) const {
 // byte that needs neither an entity nor hex form, the usual one, goes out
 // between two constant runs.
 std::uint8_t* Response::put_operation(std::uint8_t* at) const {
-    if (!operation_.hex_form && operation_.escape_count == 0) {
+    if (operation_as_is_) {
         at = put(at, kBeforeOperation);
-        *at++ = *operation_.first;
+        *at++ = record_[kOperation.offset];
         return put(at, kAfterOperation);
     }
     at = put(at, kOperand2.end);
-    at = put_characters<kOperationElement>(at, operation_);
+    at = put_characters<kOperationElement>(at, operation_content());
     return put(at, kResultElement.start);
+}
+
+xmlchk::Content Response::operation_content() const {
+    return xmlchk::prepare_single_byte(field_bytes(record_, kOperation));
 }
 
 }  // namespace ostrakon::request

@@ -40,6 +40,7 @@ private:
     void prepare_message(std::int32_t& return_code);
     std::uint8_t* write_record(std::uint8_t* at) const;
     std::uint8_t* put_operation(std::uint8_t* at) const;
+    xmlchk::Content operation_content() const;
 
     // A number of the record and the length of its decimal text.
     struct Number {
@@ -50,7 +51,9 @@ private:
     // Filled before it is read, so not cleared when a response is made.
     ReckonerInterface record_;
     Number operand_1_{}, operand_2_{}, result_{};
-    xmlchk::Content operation_, message_;
+    xmlchk::Content message_;
+    // The operation byte needs neither an entity nor hex form.
+    bool operation_as_is_ = false;
     bool accepted_ = false;
     // The multi-byte check refused the message: the pieces stop before it.
     bool message_refused_ = false;
