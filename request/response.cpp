@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <tuple>
 
 #include "request/xml2calc.h"
@@ -161,6 +162,12 @@ std::uint8_t* put_characters(std::uint8_t* at, const Content& content) {
     return put(at, E.end);
 }
 
+// A tail is copied with its constant length, inline, as each tag is.
+std::uint8_t* put_known_tail(std::uint8_t* at, std::int8_t known) {
+    static_assert(std::size(kKnownMessages) == 2);
+    return known == 0 ? put(at, kKnownMessages[0].tail) : put(at, kKnownMessages[1].tail);
+}
+
 const std::uint8_t* field_bytes(const ReckonerInterface& record, RecordField f) { return &record[f.offset]; }
 
 }  // namespace
@@ -183,18 +190,19 @@ void Response::prepare(xmlchk::WriterState& writer) {
 
 void Response::prepare_message(std::int32_t& return_code) {
     const std::uint8_t* message = field_bytes(record_, kResultMessage);
-    for (const KnownMessage& known : kKnownMessages) {
+    for (std::size_t i = 0; i < std::size(kKnownMessages); ++i) {
+        const KnownMessage& known = kKnownMessages[i];
         if (holds(message, known.image)) {
             return_code = 1;
             message_ = Content{};
             message_.first = message;
             message_.length = known.text.size();
             message_refused_ = false;
-            known_tail_ = known.tail;
+            known_message_ = static_cast<std::int8_t>(i);
             return;
         }
     }
-    known_tail_ = {};
+    known_message_ = kNoKnownMessage;
     message_refused_ = !xmlchk::check_and_prepare_characters(message, kResultMessage.width, return_code, message_);
 }
 
@@ -220,7 +228,7 @@ std::uint8_t* Response::write_record(std::uint8_t* at) const {
     at = put_decimal(at, operand_2_.value, operand_2_.size);
     at = put_operation(at);
     at = put_decimal(at, result_.value, result_.size);
-    if (!known_tail_.empty()) return put(at, known_tail_);
+    if (known_message_ != kNoKnownMessage) return put_known_tail(at, known_message_);
     at = put(at, kResultElement.end);
     if (message_refused_) return at;
     at = put_characters<kMessage>(at, message_);

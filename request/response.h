@@ -57,9 +57,11 @@ private:
     bool accepted_ = false;
     // The multi-byte check refused the message: the pieces stop before it.
     bool message_refused_ = false;
-    // For a message of the calculator's own, everything after the result's
-    // digits, known when the program is built; empty otherwise.
-    std::string_view known_tail_;
+    // Which of the calculator's own messages the record holds, if any: all
+    // that follows the result's digits is then known when the program is
+    // built.
+    static constexpr std::int8_t kNoKnownMessage = -1;
+    std::int8_t known_message_ = kNoKnownMessage;
     std::uint64_t length_ = 0;
 };
 
