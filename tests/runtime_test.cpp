@@ -137,6 +137,18 @@ TEST(Numval, LineEndsAndSignsAcrossPieces) {
     }
 }
 
+// Each side of every power of ten, of either sign.
+TEST(Decimal, SizesAtEveryPowerOfTen) {
+    std::vector<std::int64_t> values = {0, INT64_MAX, INT64_MIN, INT64_MIN + 1};
+    for (std::int64_t power = 1; power <= INT64_MAX / 10; power *= 10) {
+        for (const std::int64_t v : {power - 1, power, power + 1, power * 10 - 1}) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+    }
+    for (const std::int64_t v : values) EXPECT_EQ(rts_decimal_size(v), std::to_string(v).size()) << v;
+}
+
 TEST(Decimal, WithoutLeadingZeros) {
     const struct {
         std::int64_t value;
