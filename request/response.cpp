@@ -7,7 +7,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
-#include <tuple>
 
 #include "request/xml2calc.h"
 #include "xmlwriter/output.h"
@@ -83,9 +82,9 @@ static_assert(joins(kBeforeOperation, {kOperand2.end, kOperationElement.start}))
 static_assert(joins(kAfterOperation, {kOperationElement.end, kResultElement.start}));
 
 // The calculator's messages, as its record holds them (space-filled), and
-// all that follows the result's digits in a response that shows one. A
-// response shows one far more often than anything else, so its message is
-// recognised rather than checked and scanned.
+// all that follows the result's digits in a response that shows one. Every
+// record the calculator has run on holds one of them, so a message is
+// recognised first, and only another is checked and scanned.
 using MessageImage = std::array<std::uint8_t, kResultMessage.width>;
 
 struct KnownMessage {
@@ -129,7 +128,7 @@ static_assert(well_known(kKnownMessages[0]) && well_known(kKnownMessages[1]));
 
 // Whether the field holds the image, compared a word at a time.
 bool holds(const std::uint8_t* field, const MessageImage& image) {
-    static_assert(std::tuple_size_v<MessageImage> % 8 == 0);
+    static_assert(kResultMessage.width % 8 == 0);
     std::uint64_t differ = 0;
     for (std::size_t i = 0; i < image.size(); i += 8) {
         std::uint64_t a, b;

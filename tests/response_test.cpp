@@ -131,7 +131,7 @@ TEST(Response, NumbersAtTheirWidestAsTheWriterWritesThem) {
     for (const std::int64_t result : results) {
         for (const std::int32_t operand : operands) {
             SCOPED_TRACE(::testing::Message() << operand << ' ' << result);
-            expect_same({operand, -operand / 3, '*', result, completed}, 0);
+            expect_same({operand, -(operand / 3), '*', result, completed}, 0);
         }
     }
 }
