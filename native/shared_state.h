@@ -16,7 +16,10 @@
 // on one cache line is all that threads share, and it never has to be
 // tried again; and none at all when the state is already what the request
 // would make it. Other requests read the current version, settle on a copy
-// and publish it if nothing changed meanwhile, else try again.
+// and publish it if nothing changed meanwhile. If another call came first,
+// the request is posted in its pair, and whichever thread next holds the
+// state, as a writer entry does, settles every request posted before it
+// took hold, one after another: under contention one holding serves many.
 //
 // A writer entry writes into its caller's area while it changes the writer's
 // state, which must happen once: it first marks the word held, and every
@@ -28,6 +31,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "request/xml2calc.h"
 
@@ -58,6 +62,15 @@ private:
         LibraryState load() const;
     };
 
+    // The owner's posted request: its fields in, the inputs that settling it
+    // left out, handed over by posted_ and `settled`. On a line of its own,
+    // which the owner spins on and the holder writes once.
+    struct alignas(64) Posting {
+        std::atomic<bool> settled{false};
+        RequestFields fields;
+        RecordInputs settled_inputs;
+    };
+
     // Two versions that one call at a time owns: at most one of them is
     // current, the one it published last, so the other is free to write.
     struct alignas(64) Pair {
@@ -66,6 +79,7 @@ private:
         std::uint32_t last_published = 0;
         std::uint64_t words_made = 0;
         Version versions[2];
+        Posting posting;
     };
     static constexpr std::uint32_t kPairs = 32;
 
@@ -77,6 +91,7 @@ private:
         Claim(const Claim&) = delete;
         Claim& operator=(const Claim&) = delete;
 
+        Pair& pair() { return pair_; }
         Version& free_version() { return pair_.versions[1 - pair_.last_published]; }
         // A word never made before that names the free version, held or not.
         std::uint64_t new_word(std::uint64_t held);
@@ -102,11 +117,21 @@ private:
     bool is_current(const LibraryState& state) const;
     std::uint64_t wait_while_held(std::uint64_t word) const;
     std::int32_t settle_without_reading(const RequestFields& fields, request::Response& response);
+    std::optional<std::int32_t> settle_on_copy(Claim& claim, const RequestFields& fields,
+                                               request::Response& response);
+    RecordInputs post_and_wait(Claim& claim, const RequestFields& fields);
+    void settle_posted(Claim& claim);
+    void hand_back(std::uint32_t taken, const RecordInputs* settled_inputs);
+    void settle_in_turn(std::uint32_t taken, LibraryState& state, RecordInputs* settled_inputs);
+    std::optional<std::uint64_t> try_hold(Claim& claim, LibraryState& state);
     std::uint64_t hold(Claim& claim, LibraryState& state);
-    void let_go(Claim& claim, const LibraryState& state, std::uint64_t held);
+    bool publish_held(Claim& claim, const LibraryState& state, std::uint64_t& held, bool still_held);
 
     // On a line of its own: the one word every call changes.
     alignas(64) std::atomic<std::uint64_t> current_{0};
+    // A bit for each pair whose request waits to be settled.
+    alignas(64) std::atomic<std::uint32_t> posted_{0};
+    static_assert(kPairs <= 32);
     Pair pairs_[kPairs];
 };
 
@@ -114,9 +139,9 @@ template <class Change>
 std::int32_t SharedState::change_writer(Change change) {
     Claim claim(*this);
     LibraryState state;
-    const std::uint64_t held = hold(claim, state);
+    std::uint64_t held = hold(claim, state);
     const std::int32_t code = change(state.writer);
-    let_go(claim, state, held);
+    publish_held(claim, state, held, false);
     return code;
 }
 
