@@ -20,7 +20,7 @@ GOALS = {
     ("dense_32k", "expat_parse_alone"): 3.0,
 }
 
-REQUESTS = ["example", "mix", "dense_32k", "uncontended_lock"]
+REQUESTS = ["example", "mix", "dense_32k"]
 
 LABELS = {
     "XML2CALC": "XML2CALC",
@@ -29,7 +29,6 @@ LABELS = {
     "hand_scanner": "hand scanner (lower bound)",
     "expat_parse_alone": "expat, parse alone",
     "libxml2_parse_alone": "libxml2 SAX2, parse alone",
-    "uncontended_lock": "a std::mutex taken and released, no contention",
 }
 
 

@@ -1,7 +1,6 @@
 // A whole request through XML2CALC, beside the same job done with expat and
 // with libxml2 and beside a hand scanner that is no parser; a markup-dense
-// request of 32 KB beside the two parsers' parse alone; and what XML2CALC's
-// process-wide lock costs a caller that never meets another thread. Every
+// request of 32 KB beside the two parsers' parse alone. Every
 // global allocation is counted, and "allocs" is the number made per request
 // inside the measured loop. Before measuring, the program checks that each
 // row gives XML2CALC's answers, and stops if one does not.
@@ -9,7 +8,6 @@
 
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 
@@ -57,15 +55,6 @@ void parse_alone(benchmark::State& state, std::string_view document) {
     report(state, before, state.iterations() * static_cast<std::int64_t>(document.size()));
 }
 
-// The same kind of lock XML2CALC takes, taken and released with no contention.
-void uncontended_lock(benchmark::State& state) {
-    std::mutex lock;
-    for (auto _ : state) {
-        const std::lock_guard guard(lock);
-        benchmark::ClobberMemory();
-    }
-}
-
 template <RequestEntry entry>
 void register_request_row(const std::string& name, std::span<const std::string_view> requests) {
     benchmark::RegisterBenchmark(name.c_str(), [requests](benchmark::State& s) { send<entry>(s, requests); });
@@ -91,7 +80,6 @@ void register_rows() {
     register_request_row<libxml2_request>("dense_32k/libxml2", dense);
     register_parse_row<expat_parse>("dense_32k/expat_parse_alone", markup_dense_request());
     register_parse_row<libxml2_parse>("dense_32k/libxml2_parse_alone", markup_dense_request());
-    benchmark::RegisterBenchmark("uncontended_lock", uncontended_lock);
 }
 
 }  // namespace

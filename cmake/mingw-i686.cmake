@@ -4,7 +4,7 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
-# The posix thread model: std::mutex needs it.
+# The posix thread model: std::this_thread needs it.
 set(OSTRAKON_MINGW_TRIPLET i686-w64-mingw32)
 set(CMAKE_CXX_COMPILER ${OSTRAKON_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_OBJDUMP ${OSTRAKON_MINGW_TRIPLET}-objdump)

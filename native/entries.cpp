@@ -1,42 +1,25 @@
-// The library's one process-wide state and the entries that reach it. Every
-// entry that touches the state takes the same lock, so calls from several
-// threads are served as if one at a time. A request holds it only while it
-// settles: its parse and its response's bytes are its own.
-#include <mutex>
-
+// The library's one process-wide state and the entries that reach it.
+// Calls from several threads behave as if served one at a time: every
+// entry that touches the state changes it through SharedState. A request's
+// parse and its response's bytes are its own.
 #include "native/entries.h"
-#include "native/request_combiner.h"
+#include "native/shared_state.h"
 #include "request/xml2calc.h"
 
 namespace ostrakon {
 namespace {
 
 // Constant-initialised, so loading the library runs no constructor for it.
-// A request touches no other shared line than the state's and the lock's.
-alignas(64) constinit LibraryState library;
+constinit SharedState library;
 
-// The lock is made at the first call: mingw-w64's thread library cannot
-// initialise a mutex as a constant, and a lock at namespace scope would cost
-// a constructor when the DLL is loaded.
-std::mutex& library_lock() {
-    static std::mutex lock;
-    return lock;
-}
-
-using Guard = std::lock_guard<std::mutex>;
-
-constinit RequestCombiner combiner;
-
-// Settles a request under the lock, whichever thread holds it.
 std::int32_t settle_shared(const RequestFields& fields, request::Response& response) {
-    return combiner.settle(library, library_lock(), fields, response);
+    return library.settle(fields, response);
 }
 
-// A writer entry on the lasting writer state, under the lock.
+// A writer entry on the lasting writer state.
 template <std::int32_t (*Entry)(xmlchk::WriterState&, Args)>
 std::int32_t on_writer(Args args) {
-    const Guard guard(library_lock());
-    return Entry(library.writer, args);
+    return library.change_writer([args](xmlchk::WriterState& writer) { return Entry(writer, args); });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The library's entries over its one process-wide state: the module entries
-// that the module table names, each taking the state's lock when it touches
-// the state. The exported entries (XML2CALC, RECKONER, XMLCHK_RESET) are
+// that the module table names, each changing the state as one call served
+// alone would. The exported entries (XML2CALC, RECKONER, XMLCHK_RESET) are
 // declared in ostrakon/ostrakon.h.
 #pragma once
 

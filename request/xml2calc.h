@@ -8,8 +8,8 @@
 // inputs, the calculator runs on a record of the response's own, the
 // response is prepared from it and the writer's state is left as the
 // response leaves it), and writing the prepared response into the caller's
-// buffer. A caller that serves several threads runs the middle step under
-// its lock.
+// buffer. A caller that serves several threads makes the middle step take
+// effect at one moment for each request.
 #pragma once
 
 #include <cstddef>
@@ -47,11 +47,15 @@ struct RecordInputs {
     std::int32_t operand_1 = 0;
     std::int32_t operand_2 = 0;
     char operation = ' ';
+
+    bool operator==(const RecordInputs&) const = default;
 };
 
 struct LibraryState {
     RecordInputs inputs;
     xmlchk::WriterState writer;
+
+    bool operator==(const LibraryState&) const = default;
 };
 
 // What one request sets: the input fields whose elements had text, with the
@@ -81,8 +85,8 @@ void apply_fields(RecordInputs& inputs, const RequestFields& fields);
 // Step 2: the fields go into the lasting inputs, then prepare_answer() on
 // them with the lasting writer state.
 //
-// The writer's state is left here, in the same holding of the lock as the
-// inputs, rather than published after the response is written: so every
+// The writer's state is left here, together with the inputs, rather than
+// published after the response is written: so every
 // effect of a request on the lasting state happens at one moment, and a
 // writer entry called by name in between (XMLCHK_GENERATE, XMLCHK_RESET)
 // comes wholly before or wholly after it. Published later, a position and a
@@ -98,7 +102,7 @@ std::int32_t settle_request(LibraryState& state, const RequestFields& fields, re
 // answered with the root's start tag alone. Returns the calculator's code.
 // `serialise(fields, response)` settles the request, as settle_request()
 // does, and returns the calculator's code; a caller that shares the state
-// passes one that settles under its lock.
+// passes one that settles as one call served alone would.
 template <class Serialise>
 std::int32_t xml2calc_serialised(XmlPullParser& parser, std::int32_t& length_word, char* buffer,
                                  Serialise serialise) {

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <mutex>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -13,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "native/request_combiner.h"
+#include "native/shared_state.h"
 #include "ostrakon/ostrakon.h"
 
 namespace {
@@ -118,47 +116,101 @@ TEST(Threads, SixteenRequestThreadsBesideTheOtherEntries) {
 namespace ostrakon {
 namespace {
 
-// One request through a combiner of the test's own.
-std::string answer(RequestCombiner& combiner, LibraryState& state, std::mutex& lock, const std::string& text) {
+// One request through a shared state of the test's own.
+std::string answer(SharedState& shared, const std::string& text) {
     XmlPullParser parser;
     const auto buffer = std::make_unique<char[]>(kExchangeBufferSize);
     text.copy(buffer.get(), text.size());
     auto length = static_cast<std::int32_t>(text.size());
     xml2calc_serialised(parser, length, buffer.get(), [&](const RequestFields& fields, request::Response& response) {
-        return combiner.settle(state, lock, fields, response);
+        return shared.settle(fields, response);
     });
     return {buffer.get(), static_cast<std::size_t>(length)};
 }
 
-// Two requests posted while the lock is held are settled together by
-// whichever takes it first, in either order. Each response shows the record
-// as its own settling left it; the writer's position is the one the later
-// leaves, and its return-code word the accepted request's check, though the
-// rejected one (which runs no check) may come last.
-TEST(Threads, PostedRequestsLeaveTheWriterAsServedOneAtATime) {
-    for (int round = 0; round < 10; ++round) {
-        LibraryState state;
-        state.writer.return_code = kRtsMbcsRefused;
-        std::mutex lock;
-        RequestCombiner combiner;
-        std::string accepted, rejected;
-        lock.lock();
-        std::thread first([&] { accepted = answer(combiner, state, lock, "<R><RI-OPERAND-1>5</RI-OPERAND-1></R>"); });
-        std::thread second([&] { rejected = answer(combiner, state, lock, "<R><RI-OPERAND-2>-77</RI-OPERAND-2>"); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        lock.unlock();
-        first.join();
-        second.join();
-        EXPECT_EQ(rejected, "<RECKONER-INTERFACE>");
-        const bool rejected_first = accepted == response(5, ' ', -77, 0);
-        if (!rejected_first) {
-            EXPECT_EQ(accepted, response(5, ' ', 0, 0));
+xmlchk::WriterState writer_of(SharedState& shared) {
+    xmlchk::WriterState seen;
+    shared.change_writer([&](xmlchk::WriterState& writer) {
+        seen = writer;
+        return 0;
+    });
+    return seen;
+}
+
+void set_writer(SharedState& shared, const xmlchk::WriterState& to) {
+    shared.change_writer([&](xmlchk::WriterState& writer) {
+        writer = to;
+        return 0;
+    });
+}
+
+// A request that sets all three inputs makes the whole state from its own
+// fields; any other reads what the one before left.
+TEST(SharedState, ARequestLeavesTheWriterAsServedAlone) {
+    SharedState shared;
+    set_writer(shared, {999, kRtsMbcsRefused});
+    const std::string full = answer(shared, ::request(12, '+', 30));
+    EXPECT_EQ(full, response(12, '+', 30, 42));
+    EXPECT_EQ(writer_of(shared).position, full.size());
+    EXPECT_EQ(writer_of(shared).return_code, 1);
+
+    set_writer(shared, {999, kRtsMbcsRefused});
+    EXPECT_EQ(answer(shared, "<R><RI-OPERAND-2>-7</RI-OPERAND-2>"), "<RECKONER-INTERFACE>");
+    EXPECT_EQ(writer_of(shared).position, 20u);
+    EXPECT_EQ(writer_of(shared).return_code, kRtsMbcsRefused);
+    EXPECT_EQ(answer(shared, "<R><RI-OPERATION>*</RI-OPERATION></R>"), response(12, '*', -7, -84));
+}
+
+// The operand in a response: the number after its start tag.
+std::int64_t operand_in(const std::string& text, const std::string& name) {
+    const std::string start = "<" + name + ">";
+    return std::stoll(text.substr(text.find(start) + start.size()));
+}
+
+// Each of two threads owns one operand and sets it alone, to 1, 2, 3, ...;
+// a third sends whole requests with both operands -1, a fourth rejected
+// requests, a fifth changes the writer. An update lost or a version read
+// while it changed shows as a thread seeing the other's operand go back.
+TEST(SharedState, ManyThreadsLoseNoUpdate) {
+    constexpr int kRequests = 20000;
+    SharedState shared;
+    std::atomic<bool> stop{false};
+    std::atomic<int> backwards{0};
+    auto owner = [&](const std::string& mine, const std::string& other) {
+        std::int64_t latest_other = 0;
+        for (int i = 1; i <= kRequests; ++i) {
+            const std::string text = answer(shared, "<R>" + element(mine, std::to_string(i)) + "</R>");
+            if (operand_in(text, mine) != i) ++backwards;
+            const std::int64_t seen = operand_in(text, other);
+            if (seen == -1) continue;
+            if (seen < latest_other) ++backwards;
+            latest_other = seen;
         }
-        EXPECT_EQ(state.writer.position, rejected_first ? accepted.size() : rejected.size());
-        EXPECT_EQ(state.writer.return_code, 1);
-        EXPECT_EQ(state.inputs.operand_1, 5);
-        EXPECT_EQ(state.inputs.operand_2, -77);
-    }
+    };
+    std::vector<std::thread> threads;
+    threads.emplace_back(owner, "RI-OPERAND-1", "RI-OPERAND-2");
+    threads.emplace_back(owner, "RI-OPERAND-2", "RI-OPERAND-1");
+    threads.emplace_back([&] {
+        while (!stop) answer(shared, ::request(-1, '+', -1));
+    });
+    threads.emplace_back([&] {
+        while (!stop) answer(shared, "<R><X>");
+    });
+    int changes = 0;
+    threads.emplace_back([&] {
+        while (!stop) {
+            shared.change_writer([&](xmlchk::WriterState& writer) {
+                writer.position = 0;
+                return ++changes;
+            });
+        }
+    });
+    threads[0].join();
+    threads[1].join();
+    stop = true;
+    for (std::size_t t = 2; t < threads.size(); ++t) threads[t].join();
+    EXPECT_EQ(backwards, 0);
+    EXPECT_GT(changes, 0);
 }
 
 }  // namespace

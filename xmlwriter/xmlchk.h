@@ -37,6 +37,8 @@ struct WriterState {
     std::uint64_t position = 0;
     // The result of the latest multi-byte check; every entry returns it.
     std::int32_t return_code = 0;
+
+    bool operator==(const WriterState&) const = default;
 };
 
 struct Options {
