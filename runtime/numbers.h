@@ -75,8 +75,8 @@ inline bool NumberReader::read_plain_digits(std::string_view piece) {
 }
 
 // An integer in decimal: "-" before a negative value, no leading zeros, "0"
-// for zero. Inline: the response measures its numbers under the library's
-// lock and writes them after it, straight into the buffer.
+// for zero. Inline: the response measures its numbers when it is prepared
+// and writes them later, straight into the buffer.
 
 // The magnitude as unsigned, so the lowest value needs no special case.
 constexpr std::uint64_t decimal_magnitude(std::int64_t value) {
