@@ -11,8 +11,8 @@ build=build-rel
 json=$build/xml2calc_bench.json
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTRAKON_BENCH=ON -DOSTRAKON_JAVA=OFF \
-    -DOSTRAKON_TESTS=OFF
-cmake --build "$build" -j 6 --target xml2calc_bench
+    -DOSTRAKON_TESTS=OFF >&2
+cmake --build "$build" -j 6 --target xml2calc_bench >&2
 "$build/bench/xml2calc_bench" --benchmark_enable_random_interleaving=true \
     --benchmark_repetitions="$repetitions" --benchmark_min_time=0.2 \
     --benchmark_display_aggregates_only=true \
