@@ -153,13 +153,7 @@ TEST(Response, ASingleByteIsPreparedAsAnyItem) {
         const auto byte = static_cast<std::uint8_t>(b);
         const xmlchk::Content fast = xmlchk::prepare_single_byte(&byte);
         const xmlchk::Content slow = xmlchk::prepare_characters<xmlchk::AlphanumericForm>(&byte, 1, false);
-        EXPECT_EQ(fast.first, slow.first);
-        EXPECT_EQ(fast.length, slow.length);
-        EXPECT_EQ(fast.escape_count, slow.escape_count);
-        EXPECT_EQ(fast.escape_surplus, slow.escape_surplus);
-        EXPECT_EQ(fast.hex_form, slow.hex_form);
-        EXPECT_EQ(fast.hex_digits, slow.hex_digits);
-        EXPECT_EQ(fast.sign, slow.sign);
+        EXPECT_TRUE(fast == slow);
     }
 }
 

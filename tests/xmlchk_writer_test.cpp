@@ -520,13 +520,7 @@ TEST(XmlchkMultiByte, TheFastPathAgreesWithTheByteByBytePath) {
                 ASSERT_EQ(fast_code, slow_code);
                 if (!slow_accepted) continue;
                 const xmlchk::Content slow = xmlchk::prepare_characters<xmlchk::AlphanumericForm>(data, length, false);
-                EXPECT_EQ(fast.first, slow.first);
-                EXPECT_EQ(fast.length, slow.length);
-                EXPECT_EQ(fast.escape_count, slow.escape_count);
-                EXPECT_EQ(fast.escape_surplus, slow.escape_surplus);
-                EXPECT_EQ(fast.hex_form, slow.hex_form);
-                EXPECT_EQ(fast.hex_digits, slow.hex_digits);
-                EXPECT_EQ(fast.sign, slow.sign);
+                EXPECT_TRUE(fast == slow);
             }
         }
     }

@@ -39,6 +39,8 @@ struct Content {
     bool hex_form = false;             // the whole item as hex digits instead
     std::uint64_t hex_digits = 0;
     bool sign = false;                 // "-" before numeric content
+
+    bool operator==(const Content&) const = default;
 };
 
 // The characters each piece takes, prefix and hex markers included.
