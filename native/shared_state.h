@@ -18,8 +18,8 @@
 // would make it. Other requests read the current version, settle on a copy
 // and publish it if nothing changed meanwhile. If another call came first,
 // the request is posted in its pair, and whichever thread next holds the
-// state, as a writer entry does, settles every request posted before it
-// took hold, one after another: under contention one holding serves many.
+// state, as a writer entry does, settles every request posted by then, one
+// after another: under contention one holding serves many.
 //
 // A writer entry writes into its caller's area while it changes the writer's
 // state, which must happen once: it first marks the word held, and every
@@ -43,8 +43,9 @@ public:
     // stands, and returns the calculator's code.
     std::int32_t settle(const RequestFields& fields, request::Response& response);
 
-    // Runs change(writer) on the writer's state while no other call
-    // changes the state, and returns what it returns.
+    // Runs change(writer) on the writer's state while no other call reads
+    // the state (a request that replaces the whole state meanwhile comes
+    // after it), and returns what it returns.
     template <class Change>
     std::int32_t change_writer(Change change);
 
