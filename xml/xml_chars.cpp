@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "runtime/utf8.h"
-#include "xml/xml_scanners.h"
+#include "xml_scanners.h"
 
 namespace ostrakon {
 

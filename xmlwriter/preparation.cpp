@@ -1,6 +1,6 @@
 // Option decoding, name prefixes, piece sizes, numeric editing and the
 // multi-byte check.
-#include "xmlwriter/preparation.h"
+#include "preparation.h"
 
 namespace ostrakon::xmlchk {
 namespace {
