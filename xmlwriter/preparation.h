@@ -5,10 +5,10 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <string_view>
 
+#include "runtime/byte_words.h"
 #include "runtime/characters.h"
 #include "runtime/unicode.h"
 #include "xmlwriter/pieces.h"
@@ -63,17 +63,8 @@ struct AlphanumericForm {
         }
         return true;
     }
-    // The run's length without its trailing spaces, eight at a time while
-    // they last: a record's text field is mostly padding. The run holds a
-    // character other than a space.
     static std::uint64_t without_trailing_spaces(const std::uint8_t* run, std::uint64_t n) {
-        constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
-        for (std::uint64_t eight; n >= 8; n -= 8) {
-            std::memcpy(&eight, run + n - 8, 8);
-            if (eight != kEightSpaces) break;
-        }
-        while (run[n - 1] == ' ') --n;
-        return n;
+        return byte_words::length_without_trailing_spaces(run, static_cast<std::size_t>(n));
     }
     static const Entity* entity(const std::uint8_t* c) {
         const std::int8_t i = kEntityIndex[*c];
