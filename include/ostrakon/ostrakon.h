@@ -66,8 +66,7 @@ OSTRAKON_API int32_t XMLCHK_RESET(void);
  * reckonerXmlInterface, declared when jni.h has been included first. A
  * library built for another host class exports it under that class's name. */
 #if defined(JNIEXPORT) && !defined(OSTRAKON_BUILDING_LIBRARY)
-JNIEXPORT jstring JNICALL Java_ostrakon_Reckoner_reckonerXmlInterface(JNIEnv* env, jobject self,
-                                                                      jstring request);
+JNIEXPORT jstring JNICALL Java_ostrakon_Reckoner_reckonerXmlInterface(JNIEnv* env, jobject self, jstring request);
 #endif
 
 #ifdef __cplusplus
