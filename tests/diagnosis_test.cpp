@@ -9,7 +9,7 @@
 
 #include "request/diagnosis.h"
 #include "request/xml2calc.h"
-#include "tests/xml_conformance_cases.h"
+#include "xml_conformance_cases.h"
 
 namespace ostrakon {
 namespace {
