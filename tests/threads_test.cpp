@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -159,6 +160,54 @@ TEST(SharedState, ARequestLeavesTheWriterAsServedAlone) {
     EXPECT_EQ(writer_of(shared).position, 20u);
     EXPECT_EQ(writer_of(shared).return_code, kRtsMbcsRefused);
     EXPECT_EQ(answer(shared, "<R><RI-OPERATION>*</RI-OPERATION></R>"), response(12, '*', -7, -84));
+}
+
+// A writer entry holds the state while a request waits: the request is
+// served after the entry, whose change its response and the writer's state
+// then show no trace of or keep, as a call served after it would.
+TEST(SharedState, ARequestWaitsWhileAWriterEntryHoldsTheState) {
+    const std::string partial = "<R><RI-OPERAND-2>5</RI-OPERAND-2></R>";
+    const std::string rejected = "<R><RI-OPERAND-1>7</RI-OPERAND-1></X>";
+    struct Case {
+        const std::string& request;
+        std::string response;
+        xmlchk::WriterState writer_after;
+    };
+    const std::string whole = ::request(12, '*', 30);
+    const Case cases[] = {
+        {whole, response(12, '*', 30, 360), {response(12, '*', 30, 360).size(), 1}},
+        {partial, response(1, '+', 5, 6), {response(1, '+', 5, 6).size(), 1}},
+        // A rejected request runs no multi-byte check: the entry's return
+        // code stays.
+        {rejected, "<RECKONER-INTERFACE>", {20, kRtsMbcsRefused}},
+    };
+    for (const Case& c : cases) {
+        SharedState shared;
+        answer(shared, ::request(1, '+', 2));
+        std::atomic<bool> holding{false}, let_go{false}, answered{false};
+        std::thread entry([&] {
+            shared.change_writer([&](xmlchk::WriterState& writer) {
+                holding = true;
+                while (!let_go) std::this_thread::yield();
+                writer.position += 1000;
+                writer.return_code = kRtsMbcsRefused;
+                return 0;
+            });
+        });
+        while (!holding) std::this_thread::yield();
+        std::string got;
+        std::thread caller([&] {
+            got = answer(shared, c.request);
+            answered = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(answered) << c.request;
+        let_go = true;
+        entry.join();
+        caller.join();
+        EXPECT_EQ(got, c.response);
+        EXPECT_EQ(writer_of(shared), c.writer_after) << c.request;
+    }
 }
 
 // The operand in a response: the number after its start tag.
