@@ -87,8 +87,9 @@ Answer perform(const Entries& entries, const Call& call, std::string& buffer) {
     return answer;
 }
 
+// Each thread looks the entries up with bindings of its own, as any caller does.
 Entries library_entries() {
-    static ModuleBinding bindings[4];
+    ModuleBinding bindings[4];
     return {find_library_module("XML2CALC", bindings[0]), find_library_module("XMLCHK", bindings[1]),
             find_library_module("XMLCHK_RESET", bindings[2]), find_library_module("XMLCHK_GENERATE", bindings[3])};
 }
