@@ -9,23 +9,20 @@ constexpr auto kAcquire = std::memory_order_acquire;
 constexpr auto kRelease = std::memory_order_release;
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
-// The word: held, held by a whole request, wanted by a served ticket; the
-// count of holdings above.
+// The word: held, held by a whole request, wanted by the call whose ticket
+// is served (no other takes the state then); the count of holdings above.
 constexpr std::uint64_t kHeld = 1, kWhole = 2, kWanted = 4, kOneHolding = 8;
 constexpr unsigned kTakenBeforeTicket = 256;
 
 constexpr std::uint64_t mark(bool whole) { return kHeld | (whole ? kWhole : 0); }
 
-// Now and then the waiter gives its processor up, which the thread it waits
+// Now and then a waiter gives up its processor, which the thread it waits
 // for may need.
 void wait_a_little(unsigned& spins) {
-    if (++spins % 128 == 0) {
-        std::this_thread::yield();
-    } else {
+    if (++spins % 128 == 0) return std::this_thread::yield();
 #if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
+    __builtin_ia32_pause();
 #endif
-    }
 }
 
 }  // namespace
@@ -79,11 +76,15 @@ std::int32_t SharedState::settle(const RequestFields& fields, request::Response&
 }
 
 // The held word, or nothing for a whole request that found another whole
-// one holding the state. A call whose ticket is served keeps the word
-// wanted: no other takes the state before it.
+// one holding the state.
 std::optional<std::uint64_t> SharedState::hold(bool whole) {
     std::uint64_t last_holder = 0, ticket = 0;
     bool served = false;
+    const auto leave = [&](std::optional<std::uint64_t> held) {
+        if (served && !held) line_.word.fetch_and(~kWanted, kRelaxed);
+        if (served) served_ticket_.store(ticket + 1, kRelease);
+        return held;
+    };
     for (unsigned taken = 0, spins = 0;; wait_a_little(spins)) {
         if (!served && taken == kTakenBeforeTicket) {
             ticket = next_ticket_.fetch_add(1, kRelaxed);
@@ -93,19 +94,12 @@ std::optional<std::uint64_t> SharedState::hold(bool whole) {
         }
         std::uint64_t word = line_.word.load(kAcquire);
         if ((word & kHeld) != 0) {
-            if (whole && (word & kWhole) != 0) {
-                if (served) line_.word.fetch_and(~kWanted, kRelaxed);
-                if (served) served_ticket_.store(ticket + 1, kRelease);
-                return std::nullopt;
-            }
+            if (whole && (word & kWhole) != 0) return leave(std::nullopt);
             taken += word != last_holder ? 1 : 0;
             last_holder = word;
         } else if (served || (word & kWanted) == 0) {
             const std::uint64_t held = (word & ~kWanted) | mark(whole);
-            if (line_.word.compare_exchange_strong(word, held, kAcquire, kRelaxed)) {
-                if (served) served_ticket_.store(ticket + 1, kRelease);
-                return held;
-            }
+            if (line_.word.compare_exchange_strong(word, held, kAcquire, kRelaxed)) return leave(held);
             ++taken;
         }
     }

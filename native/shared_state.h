@@ -1,15 +1,15 @@
 // The library's lasting state as many threads share it: a sequence lock.
-// A word that is marked while a call holds the state and counts holdings
-// shares a line with the state's fields, all atomic, stored with release and
-// loaded with acquire: a read that finds the word unchanged after it was
-// consistent. A call holds the state only to put its fields in; the request
-// is read before and the response written after. A call that leaves the
-// state as it is takes effect at a consistent read and writes nothing. A
-// request that sets all three inputs makes the whole state from its own
+// One word, marked while a call holds the state and counting holdings,
+// shares a line with the state's fields, all atomic (stored with release,
+// loaded with acquire), so a read that finds the word unchanged after it
+// was consistent. A call holds the state only to put its fields in: the
+// request is read before, the response written after. A call that leaves
+// the state as it is takes effect at a consistent read and writes nothing.
+// A request that sets all three inputs makes the whole state from its own
 // fields; finding another such request holding the state, it takes effect
-// just before that one's publication, which leaves nothing of it, and
-// writes nothing. Waiting is bounded: a call that saw the state taken by
-// others many times takes a ticket, and tickets are served in order.
+// just before that one publishes, which leaves nothing of it, and writes
+// nothing. Waiting is bounded: a call that saw the state taken by others
+// many times takes a ticket, and tickets are served in order.
 #pragma once
 
 #include <atomic>
