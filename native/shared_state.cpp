@@ -12,7 +12,6 @@ constexpr auto kRelaxed = std::memory_order_relaxed;
 // The word: held, held by a whole request, wanted by the call whose ticket
 // is served (no other takes the state then); the count of holdings above.
 constexpr std::uint64_t kHeld = 1, kWhole = 2, kWanted = 4, kOneHolding = 8;
-constexpr unsigned kTakenBeforeTicket = 256;
 
 constexpr std::uint64_t mark(bool whole) { return kHeld | (whole ? kWhole : 0); }
 
@@ -86,7 +85,7 @@ std::optional<std::uint64_t> SharedState::hold(bool whole) {
         return held;
     };
     for (unsigned taken = 0, spins = 0;; wait_a_little(spins)) {
-        if (!served && taken == kTakenBeforeTicket) {
+        if (!served && taken == taken_before_ticket_) {
             ticket = next_ticket_.fetch_add(1, kRelaxed);
             while (served_ticket_.load(kAcquire) != ticket) wait_a_little(spins);
             line_.word.fetch_or(kWanted, kRelaxed);

@@ -22,6 +22,10 @@ namespace ostrakon {
 
 class SharedState {
 public:
+    // A call takes a ticket after it saw the state taken by others this
+    // many times.
+    constexpr explicit SharedState(unsigned taken_before_ticket = 256) : taken_before_ticket_(taken_before_ticket) {}
+
     // Settles the request as settle_request() does on the state as it
     // stands, and returns the calculator's code.
     std::int32_t settle(const RequestFields& fields, request::Response& response);
@@ -49,6 +53,7 @@ private:
         std::atomic<char> operation{' '};
         std::atomic<std::uint64_t> position{0};
     } line_;
+    const unsigned taken_before_ticket_;
     alignas(64) std::atomic<std::uint64_t> next_ticket_{0};
     std::atomic<std::uint64_t> served_ticket_{0};
 };

@@ -217,12 +217,13 @@ std::int64_t operand_in(const std::string& text, const std::string& name) {
 }
 
 // Each of two threads owns one operand and sets it alone, to 1, 2, 3, ...;
-// a third sends whole requests with both operands -1, a fourth rejected
-// requests, a fifth changes the writer. An update lost or a version read
+// two more send whole requests with both operands -1, each its own
+// operation, another rejected requests, the last changes the writer. An update lost or a state read
 // while it changed shows as a thread seeing the other's operand go back.
-TEST(SharedState, ManyThreadsLoseNoUpdate) {
+// Once with tickets taken only after long waits, once with every call that
+// holds the state taking one.
+void lose_no_update(SharedState& shared) {
     constexpr int kRequests = 20000;
-    SharedState shared;
     std::atomic<bool> stop{false};
     std::atomic<int> backwards{0};
     auto owner = [&](const std::string& mine, const std::string& other) {
@@ -239,9 +240,11 @@ TEST(SharedState, ManyThreadsLoseNoUpdate) {
     std::vector<std::thread> threads;
     threads.emplace_back(owner, "RI-OPERAND-1", "RI-OPERAND-2");
     threads.emplace_back(owner, "RI-OPERAND-2", "RI-OPERAND-1");
-    threads.emplace_back([&] {
-        while (!stop) answer(shared, ::request(-1, '+', -1));
-    });
+    for (const char operation : {'+', '*'}) {
+        threads.emplace_back([&, operation] {
+            while (!stop) answer(shared, ::request(-1, operation, -1));
+        });
+    }
     threads.emplace_back([&] {
         while (!stop) answer(shared, "<R><X>");
     });
@@ -260,6 +263,16 @@ TEST(SharedState, ManyThreadsLoseNoUpdate) {
     for (std::size_t t = 2; t < threads.size(); ++t) threads[t].join();
     EXPECT_EQ(backwards, 0);
     EXPECT_GT(changes, 0);
+}
+
+TEST(SharedState, ManyThreadsLoseNoUpdate) {
+    SharedState shared;
+    lose_no_update(shared);
+}
+
+TEST(SharedState, ManyThreadsLoseNoUpdateInTurn) {
+    SharedState in_turn(0);
+    lose_no_update(in_turn);
 }
 
 }  // namespace
