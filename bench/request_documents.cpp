@@ -1,9 +1,9 @@
-#include "bench/request_documents.h"
+#include "request_documents.h"
 
 #include <string>
 #include <vector>
 
-#include "bench/traffic.h"
+#include "traffic.h"
 
 namespace ostrakon::bench {
 namespace {

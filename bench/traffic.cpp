@@ -1,4 +1,4 @@
-#include "bench/traffic.h"
+#include "traffic.h"
 
 #include <algorithm>
 #include <array>

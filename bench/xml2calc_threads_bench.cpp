@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "bench/request_documents.h"
-#include "bench/request_entry.h"
-#include "bench/traffic.h"
+#include "request_documents.h"
+#include "request_entry.h"
+#include "traffic.h"
 
 namespace {
 

@@ -128,12 +128,4 @@ inline void rts_write_decimal(std::int64_t value, char* out, std::size_t size) {
     if (value < 0) *--first = '-';
 }
 
-// The same text in the caller's field, which every 64-bit value fits.
-using DecimalText = std::array<char, 20>;
-inline std::string_view rts_decimal(std::int64_t value, DecimalText& field) {
-    const std::size_t size = rts_decimal_size(value);
-    rts_write_decimal(value, field.data(), size);
-    return {field.data(), size};
-}
-
 }  // namespace ostrakon
