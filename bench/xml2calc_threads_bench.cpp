@@ -36,7 +36,8 @@ constexpr int kMostThreads = 16;
 const std::vector<std::string>& stream(int thread) {
     static const auto streams = [] {
         std::vector<std::vector<std::string>> all;
-        for (int t = 0; t < kMostThreads; ++t) all.push_back(traffic(1000 + static_cast<std::uint64_t>(t), kStreamLength));
+        for (int t = 0; t < kMostThreads; ++t)
+            all.push_back(traffic(1000 + static_cast<std::uint64_t>(t), kStreamLength));
         return all;
     }();
     return streams[static_cast<std::size_t>(thread)];
@@ -81,8 +82,9 @@ void run_sender(Sender& sender, bool timed, const std::atomic<bool>& go, const s
     while (!stop.load(std::memory_order_relaxed)) {
         const Clock::time_point start = timed ? Clock::now() : Clock::time_point{};
         send(buffer.get(), sender.requests[next]);
-        if (timed) sender.times.push_back(static_cast<std::uint32_t>(std::min<std::int64_t>(
-                       std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count(), UINT32_MAX)));
+        if (timed)
+            sender.times.push_back(static_cast<std::uint32_t>(std::min<std::int64_t>(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count(), UINT32_MAX)));
         next = next + 1 == sender.requests.size() ? 0 : next + 1;
         ++sender.calls;
     }
@@ -99,7 +101,8 @@ void fairness(benchmark::State& state) {
         senders[0].requests = traffic(2000, kStreamLength, kPartialOnly);
         senders[0].times.reserve(1 << 22);
         for (int t = 1; t <= kWholeThreads; ++t) {
-            senders[static_cast<std::size_t>(t)].requests = traffic(2000 + static_cast<std::uint64_t>(t), kStreamLength, kWholeOnly);
+            senders[static_cast<std::size_t>(t)].requests =
+                traffic(2000 + static_cast<std::uint64_t>(t), kStreamLength, kWholeOnly);
         }
         std::atomic<bool> go{false}, stop{false};
         std::vector<std::thread> threads;

@@ -76,8 +76,12 @@ Answer perform(const Entries& entries, const Call& call, std::string& buffer) {
         case Kind::generate: {
             unsigned char count[8] = {}, status[4] = {};
             const unsigned char options = 0;
-            const Arg args[] = {arg("A", 1), call.text.empty() ? Arg{} : arg(call.text.data(), call.text.size()),
-                                arg(buffer.data(), kWriterArea), arg(count, 8), arg(&options, 1), arg(status, 4)};
+            const Arg args[] = {arg("A", 1),
+                                call.text.empty() ? Arg{} : arg(call.text.data(), call.text.size()),
+                                arg(buffer.data(), kWriterArea),
+                                arg(count, 8),
+                                arg(&options, 1),
+                                arg(status, 4)};
             answer.code = entries.generate(args);
             answer.bytes.assign(reinterpret_cast<const char*>(count), 8);
             answer.bytes.append(reinterpret_cast<const char*>(status), 4);
@@ -118,17 +122,22 @@ public:
 
     Call any() {
         switch (pick(10)) {
-            case 0: return {Kind::xmlchk, {}};
-            case 1: return {Kind::reset, {}};
+            case 0:
+                return {Kind::xmlchk, {}};
+            case 1:
+                return {Kind::reset, {}};
             case 2: {
                 static const char* const kItems[] = {"", "ab", "\xC3\xA9", "\xC0"};
                 return {Kind::generate, kItems[pick(4)]};
             }
-            case 3: return {Kind::request, document(some_fields(), true)};
+            case 3:
+                return {Kind::request, document(some_fields(), true)};
             case 4:
             case 5:
-            case 6: return {Kind::request, document(some_fields(), false)};
-            default: return whole();
+            case 6:
+                return {Kind::request, document(some_fields(), false)};
+            default:
+                return whole();
         }
     }
 
@@ -166,10 +175,10 @@ struct StateHash {
     std::size_t operator()(const std::pair<std::uint64_t, LibraryState>& key) const {
         const LibraryState& s = key.second;
         std::size_t h = std::hash<std::uint64_t>{}(key.first);
-        for (const std::uint64_t part : {std::uint64_t(std::uint32_t(s.inputs.operand_1)),
-                                         std::uint64_t(std::uint32_t(s.inputs.operand_2)),
-                                         std::uint64_t(std::uint8_t(s.inputs.operation)), s.writer.position,
-                                         std::uint64_t(std::uint32_t(s.writer.return_code))}) {
+        for (const std::uint64_t part :
+             {std::uint64_t(std::uint32_t(s.inputs.operand_1)), std::uint64_t(std::uint32_t(s.inputs.operand_2)),
+              std::uint64_t(std::uint8_t(s.inputs.operation)), s.writer.position,
+              std::uint64_t(std::uint32_t(s.writer.return_code))}) {
             h = h * 1000003u ^ std::hash<std::uint64_t>{}(part);
         }
         return h;
@@ -186,7 +195,8 @@ private:
     // `placed` holds the calls already in the order. A call may come next
     // if no call still to place returned before it began.
     bool search(std::uint64_t placed, const LibraryState& state) {
-        const std::uint64_t all = history_.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << history_.size()) - 1;
+        const std::uint64_t all =
+            history_.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << history_.size()) - 1;
         if (placed == all) return true;
         if (!tried_.insert({placed, state}).second) return false;
         std::uint64_t first_return = UINT64_MAX;
