@@ -9,9 +9,8 @@ constexpr auto kAcquire = std::memory_order_acquire;
 constexpr auto kRelease = std::memory_order_release;
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
-// The word: held, held by a whole request, wanted by the call whose ticket
-// is served (no other takes the state then); the count of holdings above.
-constexpr std::uint64_t kHeld = 1, kWhole = 2, kWanted = 4, kOneHolding = 8;
+// The word: held, held by a whole request; the count of holdings above.
+constexpr std::uint64_t kHeld = 1, kWhole = 2, kOneHolding = 4;
 
 constexpr std::uint64_t mark(bool whole) { return kHeld | (whole ? kWhole : 0); }
 
@@ -31,14 +30,14 @@ LibraryState SharedState::load() const {
             {line_.position.load(kAcquire), line_.return_code.load(kAcquire)}};
 }
 
-// The holding's marks go and the count goes up; a kWanted set meanwhile stays.
+// Only the holder changes a held word: the marks go, the count goes up.
 void SharedState::publish(std::uint64_t held, const LibraryState& state) {
     line_.operand_1.store(state.inputs.operand_1, kRelease);
     line_.operand_2.store(state.inputs.operand_2, kRelease);
     line_.operation.store(state.inputs.operation, kRelease);
     line_.position.store(state.writer.position, kRelease);
     line_.return_code.store(state.writer.return_code, kRelease);
-    line_.word.fetch_add(kOneHolding - (held & mark(true)), kRelease);
+    line_.word.store((held & ~mark(true)) + kOneHolding, kRelease);
 }
 
 std::optional<LibraryState> SharedState::consistent_read(std::uint64_t& seen) const {
@@ -62,7 +61,7 @@ std::int32_t SharedState::settle(const RequestFields& fields, request::Response&
             return code;
         }
         // Held from the word read, the state is still the one settled on.
-        if ((seen & kWanted) == 0 && line_.word.compare_exchange_strong(seen, seen | kHeld, kAcquire, kRelaxed)) {
+        if (!wanted_.load(kAcquire) && line_.word.compare_exchange_strong(seen, seen | kHeld, kAcquire, kRelaxed)) {
             publish(seen | kHeld, next);
             return code;
         }
@@ -75,20 +74,24 @@ std::int32_t SharedState::settle(const RequestFields& fields, request::Response&
 }
 
 // The held word, or nothing for a whole request that found another whole
-// one holding the state.
+// one holding the state. While the call whose ticket is served wants the
+// state, no other call begins a try to take it: the tries already begun
+// are all that may come before it.
 std::optional<std::uint64_t> SharedState::hold(bool whole) {
     std::uint64_t last_holder = 0, ticket = 0;
     bool served = false;
     const auto leave = [&](std::optional<std::uint64_t> held) {
-        if (served && !held) line_.word.fetch_and(~kWanted, kRelaxed);
-        if (served) served_ticket_.store(ticket + 1, kRelease);
+        if (served) {
+            wanted_.store(false, kRelaxed);
+            served_ticket_.store(ticket + 1, kRelease);
+        }
         return held;
     };
     for (unsigned taken = 0, spins = 0;; wait_a_little(spins)) {
         if (!served && taken == taken_before_ticket_) {
             ticket = next_ticket_.fetch_add(1, kRelaxed);
             while (served_ticket_.load(kAcquire) != ticket) wait_a_little(spins);
-            line_.word.fetch_or(kWanted, kRelaxed);
+            wanted_.store(true, kRelaxed);
             served = true;
         }
         std::uint64_t word = line_.word.load(kAcquire);
@@ -96,8 +99,8 @@ std::optional<std::uint64_t> SharedState::hold(bool whole) {
             if (whole && (word & kWhole) != 0) return leave(std::nullopt);
             taken += word != last_holder ? 1 : 0;
             last_holder = word;
-        } else if (served || (word & kWanted) == 0) {
-            const std::uint64_t held = (word & ~kWanted) | mark(whole);
+        } else if (served || !wanted_.load(kAcquire)) {
+            const std::uint64_t held = word | mark(whole);
             if (line_.word.compare_exchange_strong(word, held, kAcquire, kRelaxed)) return leave(held);
             ++taken;
         }

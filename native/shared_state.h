@@ -56,6 +56,7 @@ private:
     const unsigned taken_before_ticket_;
     alignas(64) std::atomic<std::uint64_t> next_ticket_{0};
     std::atomic<std::uint64_t> served_ticket_{0};
+    std::atomic<bool> wanted_{false};
 };
 
 }  // namespace ostrakon
