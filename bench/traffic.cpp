@@ -72,7 +72,8 @@ std::string Traffic::next() {
 }
 
 std::vector<std::string> traffic(std::uint64_t seed, std::size_t count, TrafficMix mix) {
-    Traffic whole(seed, kWholeOnly);
+    // A seed of its own, so that the first request does not repeat in the rest.
+    Traffic whole(~seed, kWholeOnly);
     Traffic rest(seed, mix);
     std::vector<std::string> requests;
     requests.reserve(count);
