@@ -36,5 +36,5 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs"
 # threads at once; any report fails the stage.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
     -DOSTRAKON_SANITIZE=thread -DOSTRAKON_JAVA=OFF
-cmake --build build-tsan -j "$jobs" --target threads_test
+cmake --build build-tsan -j "$jobs" --target threads_test linearizability_test
 ctest --test-dir build-tsan --output-on-failure -L threads

@@ -1,22 +1,18 @@
 #include "request_documents.h"
 
 #include <string>
+#include <vector>
+
+#include "traffic.h"
 
 namespace ostrakon::bench {
 namespace {
 
+constexpr std::uint64_t kTrafficSeed = 19;
+
 constexpr std::string_view kExample =
     "<RECKONER-INTERFACE><RI-OPERAND-1>12</RI-OPERAND-1><RI-OPERAND-2>30</RI-OPERAND-2>"
     "<RI-OPERATION>+</RI-OPERATION></RECKONER-INTERFACE>";
-
-constexpr std::string_view kMix[] = {
-    kExample,
-    "<RECKONER-INTERFACE><RI-OPERAND-1>-17</RI-OPERAND-1><RI-OPERAND-2> -2147483648 </RI-OPERAND-2>"
-    "<RI-OPERATION>-</RI-OPERATION></RECKONER-INTERFACE>",
-    "<RECKONER-INTERFACE><RI-OPERAND-1>2000000000</RI-OPERAND-1><RI-OPERAND-2>-2000000000</RI-OPERAND-2>"
-    "<RI-OPERATION>*</RI-OPERATION></RECKONER-INTERFACE>",
-    "<RECKONER-INTERFACE><RI-OPERAND-1>12</RI-OPERAND-2></RECKONER-INTERFACE>",
-};
 
 std::string notes(int count) {
     std::string s;
@@ -33,7 +29,13 @@ std::string dense_request() {
 
 std::string_view example_request() { return kExample; }
 
-std::span<const std::string_view> request_mix() { return kMix; }
+std::span<const std::string_view> traffic_requests() {
+    // Enough distinct requests that no branch predictor learns them, few
+    // enough that they stay in the processor's second-level cache.
+    static const std::vector<std::string> requests = traffic(kTrafficSeed, 1024);
+    static const std::vector<std::string_view> all = views(requests);
+    return all;
+}
 
 std::string_view markup_dense_request() {
     static const std::string request = dense_request();

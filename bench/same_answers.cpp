@@ -60,7 +60,7 @@ bool dense_request_fits() {
 }  // namespace
 
 bool rows_agree() {
-    std::vector<std::string_view> all(request_mix().begin(), request_mix().end());
+    std::vector<std::string_view> all(traffic_requests().begin(), traffic_requests().end());
     all.push_back(markup_dense_request());
     const std::string_view example[] = {example_request()};
     // Each check runs, so that every disagreement is reported.

@@ -1,6 +1,8 @@
 // A whole request through XML2CALC, beside the same job done with expat and
-// with libxml2 and beside a hand scanner that is no parser; a markup-dense
-// request of 32 KB beside the two parsers' parse alone. Every
+// with libxml2: on traffic from the seeded generator (every request
+// different), and on the example repeated, the best case, where a hand
+// scanner that is no parser sets the floor; a markup-dense request of 32 KB
+// beside the two parsers' parse alone. Every
 // global allocation is counted, and "allocs" is the number made per request
 // inside the measured loop. Before measuring, the program checks that each
 // row gives XML2CALC's answers, and stops if one does not.
@@ -16,6 +18,7 @@
 #include "request_documents.h"
 #include "request_entry.h"
 #include "same_answers.h"
+#include "traffic.h"
 
 namespace {
 
@@ -72,9 +75,9 @@ void register_rows() {
     register_request_row<expat_request>("example/expat", example);
     register_request_row<libxml2_request>("example/libxml2", example);
     register_request_row<hand_scanner_request>("example/hand_scanner", example);
-    register_request_row<XML2CALC>("mix/XML2CALC", request_mix());
-    register_request_row<expat_request>("mix/expat", request_mix());
-    register_request_row<libxml2_request>("mix/libxml2", request_mix());
+    register_request_row<XML2CALC>("traffic/XML2CALC", traffic_requests());
+    register_request_row<expat_request>("traffic/expat", traffic_requests());
+    register_request_row<libxml2_request>("traffic/libxml2", traffic_requests());
     register_request_row<XML2CALC>("dense_32k/XML2CALC", dense);
     register_request_row<expat_request>("dense_32k/expat", dense);
     register_request_row<libxml2_request>("dense_32k/libxml2", dense);

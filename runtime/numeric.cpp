@@ -10,8 +10,6 @@ namespace {
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-constexpr std::uint64_t kMagnitudeCap = std::uint64_t{1} << 32;
-
 }  // namespace
 
 NumberReader::Stage NumberReader::step(char c) {

@@ -48,6 +48,13 @@ TEST(Numval, DocumentedSyntax) {
         {"-2147483648", INT32_MIN},
         {"2147483648", INT32_MAX},
         {"-2147483649", INT32_MIN},
+        {"+2147483647", INT32_MAX},
+        {"-0002147483648", INT32_MIN},
+        {"4294967295", INT32_MAX},
+        {"-4294967296", INT32_MIN},
+        {"-4294967297", INT32_MIN},
+        {"9999999999999999999", INT32_MAX},
+        {"-18446744073709551617", INT32_MIN},
         {"99999999999999999999999999999999", INT32_MAX},
         {"-99999999999999999999999999999999", INT32_MIN},
         {"", 0},
@@ -100,9 +107,12 @@ TEST(Numval, ReadsOnlyTheGivenLength) {
 // Every text gives the same value in whatever pieces it is fed, and after
 // each piece the value of the text so far.
 TEST(Numval, TextInPiecesReadsAsAWhole) {
-    const char* const texts[] = {
-        "12",           " -  42 ", "7.9", "-.5", "5.",   "12abc", "1 2", "-2147483649", "99999999999999999999",
-        "\n  12\r\n\t", "- 7",     "+",   ".",   "1.2.3"};
+    const char* const texts[] = {"12",          " -  42 ",     "7.9",
+                                 "-.5",         "5.",          "12abc",
+                                 "1 2",         "-2147483649", "99999999999999999999",
+                                 "-2147483648", "+4294967297", "\n  12\r\n\t",
+                                 "- 7",         "+",           ".",
+                                 "1.2.3"};
     for (const std::string text : texts) {
         for (std::size_t cut_1 = 0; cut_1 <= text.size(); ++cut_1) {
             for (std::size_t cut_2 = cut_1; cut_2 <= text.size(); ++cut_2) {

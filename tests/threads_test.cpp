@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -163,6 +164,54 @@ TEST(SharedState, ARequestLeavesTheWriterAsServedAlone) {
     EXPECT_EQ(answer(shared, "<R><RI-OPERATION>*</RI-OPERATION></R>"), response(12, '*', -7, -84));
 }
 
+// A writer entry holds the state while a request waits: the request is
+// served after the entry, whose change its response and the writer's state
+// then show no trace of or keep, as a call served after it would.
+TEST(SharedState, ARequestWaitsWhileAWriterEntryHoldsTheState) {
+    const std::string partial = "<R><RI-OPERAND-2>5</RI-OPERAND-2></R>";
+    const std::string rejected = "<R><RI-OPERAND-1>7</RI-OPERAND-1></X>";
+    struct Case {
+        const std::string& request;
+        std::string response;
+        xmlchk::WriterState writer_after;
+    };
+    const std::string whole = ::request(12, '*', 30);
+    const Case cases[] = {
+        {whole, response(12, '*', 30, 360), {response(12, '*', 30, 360).size(), 1}},
+        {partial, response(1, '+', 5, 6), {response(1, '+', 5, 6).size(), 1}},
+        // A rejected request runs no multi-byte check: the entry's return
+        // code stays.
+        {rejected, "<RECKONER-INTERFACE>", {20, kRtsMbcsRefused}},
+    };
+    for (const Case& c : cases) {
+        SharedState shared;
+        answer(shared, ::request(1, '+', 2));
+        std::atomic<bool> holding{false}, let_go{false}, answered{false};
+        std::thread entry([&] {
+            shared.change_writer([&](xmlchk::WriterState& writer) {
+                holding = true;
+                while (!let_go) std::this_thread::yield();
+                writer.position += 1000;
+                writer.return_code = kRtsMbcsRefused;
+                return 0;
+            });
+        });
+        while (!holding) std::this_thread::yield();
+        std::string got;
+        std::thread caller([&] {
+            got = answer(shared, c.request);
+            answered = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(answered) << c.request;
+        let_go = true;
+        entry.join();
+        caller.join();
+        EXPECT_EQ(got, c.response);
+        EXPECT_EQ(writer_of(shared), c.writer_after) << c.request;
+    }
+}
+
 // The operand in a response: the number after its start tag.
 std::int64_t operand_in(const std::string& text, const std::string& name) {
     const std::string start = "<" + name + ">";
@@ -170,12 +219,13 @@ std::int64_t operand_in(const std::string& text, const std::string& name) {
 }
 
 // Each of two threads owns one operand and sets it alone, to 1, 2, 3, ...;
-// a third sends whole requests with both operands -1, a fourth rejected
-// requests, a fifth changes the writer. An update lost or a version read
+// two more send whole requests with both operands -1, each its own
+// operation, another rejected requests, the last changes the writer. An update lost or a state read
 // while it changed shows as a thread seeing the other's operand go back.
-TEST(SharedState, ManyThreadsLoseNoUpdate) {
+// Once with tickets taken only after long waits, once with every call that
+// holds the state taking one.
+void lose_no_update(SharedState& shared) {
     constexpr int kRequests = 20000;
-    SharedState shared;
     std::atomic<bool> stop{false};
     std::atomic<int> backwards{0};
     auto owner = [&](const std::string& mine, const std::string& other) {
@@ -192,9 +242,11 @@ TEST(SharedState, ManyThreadsLoseNoUpdate) {
     std::vector<std::thread> threads;
     threads.emplace_back(owner, "RI-OPERAND-1", "RI-OPERAND-2");
     threads.emplace_back(owner, "RI-OPERAND-2", "RI-OPERAND-1");
-    threads.emplace_back([&] {
-        while (!stop) answer(shared, ::request(-1, '+', -1));
-    });
+    for (const char operation : {'+', '*'}) {
+        threads.emplace_back([&, operation] {
+            while (!stop) answer(shared, ::request(-1, operation, -1));
+        });
+    }
     threads.emplace_back([&] {
         while (!stop) answer(shared, "<R><X>");
     });
@@ -213,6 +265,16 @@ TEST(SharedState, ManyThreadsLoseNoUpdate) {
     for (std::size_t t = 2; t < threads.size(); ++t) threads[t].join();
     EXPECT_EQ(backwards, 0);
     EXPECT_GT(changes, 0);
+}
+
+TEST(SharedState, ManyThreadsLoseNoUpdate) {
+    SharedState shared;
+    lose_no_update(shared);
+}
+
+TEST(SharedState, ManyThreadsLoseNoUpdateInTurn) {
+    SharedState in_turn(0);
+    lose_no_update(in_turn);
 }
 
 }  // namespace

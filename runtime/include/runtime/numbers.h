@@ -2,6 +2,9 @@
 // and writing an integer in decimal.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,7 +27,7 @@ namespace ostrakon {
 class NumberReader {
 public:
     // Inline, with a short way for the usual piece: the whole text of an
-    // operand in one run of at most nine digits.
+    // operand, a sign or none and its digits, in one run.
     void feed(std::string_view piece) {
         if (stage_ != Stage::leading || !read_plain_digits(piece)) feed_in_full(piece);
     }
@@ -52,23 +55,25 @@ private:
     Stage stage_ = Stage::leading;
     bool negative_ = false;
     // Stops growing past 2^32, where every value has reached its bound.
+    static constexpr std::uint64_t kMagnitudeCap = std::uint64_t{1} << 32;
     std::uint64_t magnitude_ = 0;
 };
 
 // At the leading stage the reader has seen nothing but white space, so it
-// stands as a new one: a run of digits then leaves it at the integer stage
-// with their value, and nine digits stay below the bound where the
-// magnitude stops growing. False, having changed nothing, for any other
-// piece.
+// stands as a new one: a sign or none and a run of digits then leave it at
+// the integer stage with their value, capped as step() caps it. Nineteen
+// digits fit 64 bits. False, having changed nothing, for any other piece.
 inline bool NumberReader::read_plain_digits(std::string_view piece) {
-    if (piece.empty() || piece.size() > 9) return false;
-    std::uint32_t magnitude = 0;
-    for (const char c : piece) {
-        const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - std::uint32_t{'0'};
+    const std::size_t signs = !piece.empty() && (piece.front() == '-' || piece.front() == '+') ? 1 : 0;
+    if (piece.size() == signs || piece.size() - signs > 19) return false;
+    std::uint64_t magnitude = 0;
+    for (const char c : piece.substr(signs)) {
+        const auto digit = static_cast<std::uint64_t>(static_cast<unsigned char>(c)) - std::uint64_t{'0'};
         if (digit > 9) return false;
         magnitude = magnitude * 10 + digit;
     }
-    magnitude_ = magnitude;
+    magnitude_ = std::min(magnitude, kMagnitudeCap);
+    negative_ = piece.front() == '-';
     stage_ = Stage::integer;
     return true;
 }
@@ -82,12 +87,23 @@ constexpr std::uint64_t decimal_magnitude(std::int64_t value) {
     return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
 }
 
-// The characters of the value in decimal, "-" included.
+// The characters of the value in decimal, "-" included. The magnitude's bit
+// width gives its count of digits or one less, and one comparison with a
+// power of ten tells which.
 constexpr std::size_t rts_decimal_size(std::int64_t value) {
-    const std::uint64_t magnitude = decimal_magnitude(value);
-    std::size_t digits = 1;
-    for (std::uint64_t power = 10; digits < 20 && magnitude >= power; power *= 10) ++digits;
-    return digits + (value < 0 ? 1 : 0);
+    constexpr auto kPowers = [] {
+        std::array<std::uint64_t, 20> powers{};
+        std::uint64_t power = 1;
+        for (std::uint64_t& p : powers) {
+            p = power;
+            power *= 10;
+        }
+        return powers;
+    }();
+    // Zero as one, which has its digit count; no power of ten lies between.
+    const std::uint64_t magnitude = decimal_magnitude(value) | 1;
+    const auto fewest = static_cast<std::size_t>(std::bit_width(magnitude) * 1233 >> 12);
+    return fewest + (magnitude >= kPowers[fewest] ? 1 : 0) + (value < 0 ? 1 : 0);
 }
 
 // Writes the value in decimal into out[0, rts_decimal_size(value)), from its

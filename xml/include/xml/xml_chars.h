@@ -149,13 +149,15 @@ constexpr Word plain_text_bytes(Word w) {
 const unsigned char* xml_skip_long_text(const unsigned char* p, const unsigned char* end);
 
 // Past the bytes of content text (class kText). A request's values are
-// short, so the first word's worth of bytes goes one at a time. Where a run
+// short, so the first two words' worth of bytes go one at a time: a 32-bit
+// operand with its sign and some white space around it. Where a run
 // ends is found byte by byte: each step is a branch the processor predicts,
 // where counting the bytes up to a word's first stop would be a chain of
 // arithmetic that the next event has to wait for.
 inline const unsigned char* xml_skip_text(const unsigned char* p, const unsigned char* end) {
     using xml_word::kWordBytes;
-    for (const unsigned char* const first_end = end - p < kWordBytes ? end : p + kWordBytes; p != first_end; ++p) {
+    for (const unsigned char* const first_end = end - p < 2 * kWordBytes ? end : p + 2 * kWordBytes; p != first_end;
+         ++p) {
         if (!xml_byte_is(*p, xml_byte::kText)) return p;
     }
     return p == end ? p : xml_skip_long_text(p, end);
