@@ -23,9 +23,9 @@
 #include "native/request_reading.h"
 #include "native/utf16_to_modified_utf8.h"
 #include "request/xml2calc.h"
-#include "tests/modified_utf8_reference.h"
-#include "tests/request_cases.h"
-#include "tests/request_generator.h"
+#include "modified_utf8_reference.h"
+#include "request_cases.h"
+#include "request_generator.h"
 
 extern "C" jstring OSTRAKON_JNI_FUNCTION(JNIEnv* env, jobject self, jstring request);
 

@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "tests/modified_utf8_reference.h"
-#include "tests/request_cases.h"
+#include "modified_utf8_reference.h"
+#include "request_cases.h"
 
 namespace ostrakon::testing {
 

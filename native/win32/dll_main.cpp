@@ -1,25 +1,16 @@
 // The loader entry. Everything the library holds is constant-initialised and
 // the run-time layer readies itself on the first request, so attaching does
 // no work beyond telling Windows that the library has no use for per-thread
-// notifications, keeping its own module handle and taking the fiber-local
-// slot that holds each thread's exchange buffer (which Windows releases at
-// a thread's end without a notification).
+// notifications and taking the fiber-local slot that holds each thread's
+// exchange buffer (which Windows releases at a thread's end without a
+// notification).
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include "native/win32/thread_buffers.h"
-
-namespace {
-
-// The handle Windows knows the library by, for services that must name it
-// (its file name, its resources).
-HMODULE library_module = nullptr;
-
-}  // namespace
+#include "thread_buffers.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
-        library_module = instance;
         DisableThreadLibraryCalls(instance);
         ostrakon::open_thread_buffers();
     } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {

@@ -3,7 +3,7 @@
 // ends; Windows calls a fiber-local slot's callback then all the same, with
 // the thread's value, before the thread is gone. Freeing the slot, when the
 // library is unloaded, calls it for every thread that still has a buffer.
-#include "native/win32/thread_buffers.h"
+#include "thread_buffers.h"
 
 #include <new>
 
