@@ -58,4 +58,29 @@ inline std::u16string utf16(const std::string& utf8) {
     return out;
 }
 
+// Bytes as the JNI entry hands them to a JVM: each byte that starts no
+// sequence of modified UTF-8 (01-7F, C0 80, the shortest two- and
+// three-byte forms, surrogate halves included) becomes U+FFFD.
+inline std::string jvm_readable(const std::string& bytes) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+    const auto continues = [&](std::size_t i) { return i < bytes.size() && (at(i) & 0xC0) == 0x80; };
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned b = at(i);
+        std::size_t n = 0;
+        if (b >= 0x01 && b <= 0x7F) {
+            n = 1;
+        } else if (b == 0xC0) {
+            n = i + 1 < bytes.size() && at(i + 1) == 0x80 ? 2 : 0;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            n = continues(i + 1) ? 2 : 0;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            n = continues(i + 1) && continues(i + 2) && (b != 0xE0 || at(i + 1) >= 0xA0) ? 3 : 0;
+        }
+        out += n == 0 ? std::string("\xEF\xBF\xBD") : bytes.substr(i, n);
+        i += n == 0 ? 1 : n;
+    }
+    return out;
+}
+
 }  // namespace ostrakon::testing

@@ -5,6 +5,10 @@
 // library is unloaded, calls it for every thread that still has a buffer.
 #include "thread_buffers.h"
 
+// Before the library's header, which declares the JNI function when the JNI's
+// types are known.
+#include <jni.h>
+
 #include <new>
 
 #include "native/exchange_buffer.h"
