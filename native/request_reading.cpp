@@ -28,8 +28,8 @@ std::int32_t read_utf16_pieces(JNIEnv* env, jstring request, jsize units, char* 
         // Inside the string's length, so the JVM has no index to refuse and
         // raises no exception to check for.
         env->GetStringRegion(request, start, count, piece);
-        const Utf16Conversion converted = utf16_to_modified_utf8(
-            piece, static_cast<std::size_t>(count), buffer + written, kExchangeBufferSize - written);
+        const Utf16Conversion converted = utf16_to_modified_utf8(piece, static_cast<std::size_t>(count),
+                                                                 buffer + written, kExchangeBufferSize - written);
         if (!converted.fits) return overlong_length_word();
         written += converted.written;
         start += count;

@@ -111,8 +111,7 @@ Utf16Conversion utf16_to_modified_utf8_sse2(const std::uint16_t* units, std::siz
 }
 #endif
 
-Utf16Conversion utf16_to_modified_utf8(const std::uint16_t* units, std::size_t count, char* out,
-                                       std::size_t room) {
+Utf16Conversion utf16_to_modified_utf8(const std::uint16_t* units, std::size_t count, char* out, std::size_t room) {
 #if defined(__SSE2__)
     return utf16_to_modified_utf8_sse2(units, count, out, room);
 #else

@@ -32,7 +32,9 @@ inline std::string modified_utf8(const std::u16string& units) {
 inline std::u16string utf16(const std::string& utf8) {
     std::u16string out;
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto byte = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(utf8[i + k])); };
+        const auto byte = [&](std::size_t k) {
+            return static_cast<unsigned>(static_cast<unsigned char>(utf8[i + k]));
+        };
         const std::size_t left = utf8.size() - i;
         const unsigned b = byte(0);
         if (b < 0x80) {

@@ -125,7 +125,8 @@ jsize JNICALL get_length(JNIEnv*, jstring s) {
 }
 
 bool inside(const FakeString& s, jsize start, jsize length) {
-    return start >= 0 && length >= 0 && static_cast<std::size_t>(start) + static_cast<std::size_t>(length) <= s.units.size();
+    return start >= 0 && length >= 0 &&
+           static_cast<std::size_t>(start) + static_cast<std::size_t>(length) <= s.units.size();
 }
 
 void JNICALL get_region(JNIEnv*, jstring s, jsize start, jsize length, jchar* out) {
@@ -145,8 +146,8 @@ void JNICALL get_utf_region(JNIEnv*, jstring s, jsize start, jsize length, char*
         jvm->faults.push_back("GetStringUTFRegion outside the string");
         return;
     }
-    const std::string bytes = modified_utf8(as_fake(s)->units.substr(static_cast<std::size_t>(start),
-                                                                      static_cast<std::size_t>(length)));
+    const std::string bytes =
+        modified_utf8(as_fake(s)->units.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length)));
     std::memcpy(out, bytes.c_str(), bytes.size() + 1);
 }
 
@@ -214,9 +215,7 @@ protected:
     JNIEnv& env_ = *jni_.env();
 };
 
-TEST_F(NativeEntry, AnswersARequest) {
-    EXPECT_EQ(call(request("12", "+", "30")), response("12", '+', "30", "42"));
-}
+TEST_F(NativeEntry, AnswersARequest) { EXPECT_EQ(call(request("12", "+", "30")), response("12", '+', "30", "42")); }
 
 TEST_F(NativeEntry, ARejectedOrOverlongRequestGetsTheRootTagAlone) {
     EXPECT_EQ(call(""), rejected_response());
@@ -404,19 +403,22 @@ TEST(Utf16Conversion, EachUnitOnItsOwn) {
         char16_t unit;
         const char* bytes;
     } cases[] = {
-        {0x0000, "\xC0\x80"}, {0x0001, "\x01"}, {0x007F, "\x7F"}, {0x0080, "\xC2\x80"},
-        {0x07FF, "\xDF\xBF"}, {0x0800, "\xE0\xA0\x80"}, {0xD83D, "\xED\xA0\xBD"}, {0xDE00, "\xED\xB8\x80"},
-        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x0000, "\xC0\x80"},     {0x0001, "\x01"},         {0x007F, "\x7F"},
+        {0x0080, "\xC2\x80"},     {0x07FF, "\xDF\xBF"},     {0x0800, "\xE0\xA0\x80"},
+        {0xD83D, "\xED\xA0\xBD"}, {0xDE00, "\xED\xB8\x80"}, {0xFFFF, "\xEF\xBF\xBF"},
     };
     for (const ConversionWay& way : conversion_ways()) {
         for (const auto& c : cases) {
             // Inside a run of ASCII as well as alone.
-            for (const std::u16string& units : {std::u16string(1, c.unit), u"abcdefghijklmnop" + std::u16string(1, c.unit) + u"q"}) {
+            for (const std::u16string& units :
+                 {std::u16string(1, c.unit), u"abcdefghijklmnop" + std::u16string(1, c.unit) + u"q"}) {
                 const std::vector<std::uint16_t> in(units.begin(), units.end());
                 char out[32];
                 const Utf16Conversion got = way.convert(in.data(), in.size(), out, sizeof out);
-                const std::string expected = units.size() == 1 ? std::string(c.bytes) : "abcdefghijklmnop" + std::string(c.bytes) + "q";
-                EXPECT_EQ(std::string(out, got.written), expected) << way.name << " " << static_cast<unsigned>(c.unit);
+                const std::string expected =
+                    units.size() == 1 ? std::string(c.bytes) : "abcdefghijklmnop" + std::string(c.bytes) + "q";
+                EXPECT_EQ(std::string(out, got.written), expected)
+                    << way.name << " " << static_cast<unsigned>(c.unit);
             }
         }
     }
@@ -429,8 +431,8 @@ TEST(Utf16Conversion, EachUnitOnItsOwn) {
 // response that reached past its length would show markup or an earlier
 // request's bytes.
 TEST_F(NativeEntry, WhatTheBufferHoldsBehindARequestChangesNoResponse) {
-    const std::string markup = testing::repeated(
-        "<RI-OPERAND-1>7</RI-OPERAND-1><RI-OPERATION>*</RI-OPERATION></RI-OPERAND-2><!--", 500);
+    const std::string markup =
+        testing::repeated("<RI-OPERAND-1>7</RI-OPERAND-1><RI-OPERATION>*</RI-OPERATION></RI-OPERAND-2><!--", 500);
     testing::RequestGenerator generator(4097);
     ASSERT_NE(call(request("1", "+", "1")), std::nullopt);
     char* const buffer = thread_exchange_buffer();
@@ -462,7 +464,8 @@ TEST(ThreadExchangeBuffer, EachThreadHasItsOwnReleasedWhenTheThreadEnds) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             theirs[static_cast<std::size_t>(t)] = thread_exchange_buffer();
-            if (thread_exchange_buffer() != theirs[static_cast<std::size_t>(t)]) theirs[static_cast<std::size_t>(t)] = nullptr;
+            if (thread_exchange_buffer() != theirs[static_cast<std::size_t>(t)])
+                theirs[static_cast<std::size_t>(t)] = nullptr;
             made.count_down();
             checked.wait();
         });

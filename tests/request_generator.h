@@ -23,9 +23,12 @@ public:
     std::u16string next() {
         std::u16string units = utf16(body());
         switch (pick(8)) {
-        case 0: return units.substr(0, pick(units.size() + 1));  // cut short
-        case 1: return broken(units);
-        default: return units;
+            case 0:
+                return units.substr(0, pick(units.size() + 1));  // cut short
+            case 1:
+                return broken(units);
+            default:
+                return units;
         }
     }
 
@@ -38,8 +41,8 @@ private:
     }
 
     std::string operand() {
-        static const char* const forms[] = {"0", "-1", " 42 ", "7.9", "2147483647", "-2147483648",
-                                            "99999999999", "1&#50;", "x", "", "+5", "-\n5"};
+        static const char* const forms[] = {"0",           "-1",     " 42 ", "7.9", "2147483647", "-2147483648",
+                                            "99999999999", "1&#50;", "x",    "",    "+5",         "-\n5"};
         if (pick(2) == 0) return std::to_string(static_cast<std::int64_t>(random_()) - 2147483648LL);
         return one_of(forms);
     }
@@ -51,12 +54,20 @@ private:
 
     // One piece of padding; text beyond ASCII is UTF-8, turned into units later.
     std::string padding_piece() {
-        static const char* const texts[] = {"plain text ", "Gr\xC3\xBC\xC3\x9F" "e ", "\xE2\x82\xAC ",
-                                            "\xF0\x9F\x98\x80", "x", "\xE0\xA0\x80\xDF\xBF"};
+        static const char* const texts[] = {"plain text ",
+                                            "Gr\xC3\xBC\xC3\x9F"
+                                            "e ",
+                                            "\xE2\x82\xAC ",
+                                            "\xF0\x9F\x98\x80",
+                                            "x",
+                                            "\xE0\xA0\x80\xDF\xBF"};
         switch (pick(4)) {
-        case 0: return "<!--" + one_of(texts) + "-->";
-        case 1: return "<PAD a=\"1\">" + one_of(texts) + "</PAD>";
-        default: return one_of(texts);
+            case 0:
+                return "<!--" + one_of(texts) + "-->";
+            case 1:
+                return "<PAD a=\"1\">" + one_of(texts) + "</PAD>";
+            default:
+                return one_of(texts);
         }
     }
 
@@ -73,9 +84,12 @@ private:
 
     std::size_t padding_size() {
         switch (pick(4)) {
-        case 0: return kNearTheEnd - 24 + pick(48);
-        case 1: return pick(4096);
-        default: return 0;
+            case 0:
+                return kNearTheEnd - 24 + pick(48);
+            case 1:
+                return pick(4096);
+            default:
+                return 0;
         }
     }
 
@@ -93,8 +107,8 @@ private:
     }
 
     std::u16string broken(std::u16string units) {
-        static const char16_t* const faults[] = {u"<", u"</X>", u"<!DOCTYPE R>", u"&bogus;", u"\u0000", u"\xD800",
-                                                 u"\xDC00\xD800"};
+        static const char16_t* const faults[] = {u"<",      u"</X>",   u"<!DOCTYPE R>", u"&bogus;",
+                                                 u"\u0000", u"\xD800", u"\xDC00\xD800"};
         return units.insert(pick(units.size() + 1), faults[pick(std::size(faults))]);
     }
 

@@ -23,7 +23,8 @@ using ostrakon::kExchangeBufferSize;
 
 jbyteArray byte_array(JNIEnv* env, const char* bytes, std::size_t size) {
     const jbyteArray array = env->NewByteArray(static_cast<jsize>(size));
-    if (array != nullptr) env->SetByteArrayRegion(array, 0, static_cast<jsize>(size), reinterpret_cast<const jbyte*>(bytes));
+    if (array != nullptr)
+        env->SetByteArrayRegion(array, 0, static_cast<jsize>(size), reinterpret_cast<const jbyte*>(bytes));
     return array;
 }
 
@@ -78,8 +79,7 @@ JNIEXPORT jbyteArray JNICALL Java_ostrakon_RequestProbe_jvmBytes(JNIEnv* env, jc
     return jvm_bytes(env, text);
 }
 
-JNIEXPORT jbyteArray JNICALL Java_ostrakon_RequestProbe_readRequest(JNIEnv* env, jclass, jstring text,
-                                                                    jint reading) {
+JNIEXPORT jbyteArray JNICALL Java_ostrakon_RequestProbe_readRequest(JNIEnv* env, jclass, jstring text, jint reading) {
     return read_request(env, text, reading);
 }
 

@@ -163,7 +163,8 @@ std::string fresh_answer(Xml2calcEntry xml2calc, const std::string& bytes) {
     auto length = static_cast<std::int32_t>(std::min<std::size_t>(bytes.size(), OSTRAKON_EXCHANGE_BUFFER_SIZE + 1));
     xml2calc(&length, buffer.data());
     const bool in_buffer = length >= 0 && length <= OSTRAKON_EXCHANGE_BUFFER_SIZE;
-    return ostrakon::testing::jvm_readable(std::string(buffer.data(), in_buffer ? static_cast<std::size_t>(length) : 0));
+    return ostrakon::testing::jvm_readable(
+        std::string(buffer.data(), in_buffer ? static_cast<std::size_t>(length) : 0));
 }
 
 // Each request is answered by the JNI entry as XML2CALC answers it over a
@@ -211,14 +212,14 @@ void run_requests_at_the_end(Tally& tally) {
     if (entry == nullptr || xml2calc == nullptr) return;
     using ostrakon::testing::utf16;
     const std::u16string head = utf16("<RECKONER-INTERFACE><PAD>");
-    const std::u16string tail =
-        utf16("</PAD>" + ostrakon::testing::element("RI-OPERAND-1", "6") +
-              ostrakon::testing::element("RI-OPERAND-2", "7") + ostrakon::testing::element("RI-OPERATION", "*") +
-              "</RECKONER-INTERFACE>");
+    const std::u16string tail = utf16("</PAD>" + ostrakon::testing::element("RI-OPERAND-1", "6") +
+                                      ostrakon::testing::element("RI-OPERAND-2", "7") +
+                                      ostrakon::testing::element("RI-OPERATION", "*") + "</RECKONER-INTERFACE>");
     const std::u16string pads[] = {u"x", u"\u00E9", u"\u20AC", u"\xD83D\xDE00"};
     for (const std::u16string& pad : pads) {
         const std::size_t pad_bytes = ostrakon::testing::modified_utf8(pad).size();
-        for (std::size_t size = OSTRAKON_EXCHANGE_BUFFER_SIZE - 2; size <= OSTRAKON_EXCHANGE_BUFFER_SIZE + 2; ++size) {
+        for (std::size_t size = OSTRAKON_EXCHANGE_BUFFER_SIZE - 2; size <= OSTRAKON_EXCHANGE_BUFFER_SIZE + 2;
+             ++size) {
             const std::size_t room = size - head.size() - tail.size();
             std::u16string fill;
             for (std::size_t i = 0; i < room / pad_bytes; ++i) fill += pad;
@@ -275,7 +276,8 @@ struct CallerThread {
             FakeJni jni;
             using ostrakon::testing::request;
             const jstring result = caller.entry(jni.env(), nullptr, jni.new_string(request("1", "+", "2")));
-            caller.answered = result != nullptr && FakeJni::text(result) == ostrakon::testing::response("1", '+', "2", "3");
+            caller.answered =
+                result != nullptr && FakeJni::text(result) == ostrakon::testing::response("1", '+', "2", "3");
         }
         SetEvent(caller.called);
         WaitForSingleObject(caller.go, INFINITE);

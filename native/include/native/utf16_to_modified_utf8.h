@@ -20,8 +20,7 @@ struct Utf16Conversion {
 
 // Converts count units into out, which has room bytes; stops as soon as the
 // next unit would not fit. Runs of ASCII go several units at a time.
-Utf16Conversion utf16_to_modified_utf8(const std::uint16_t* units, std::size_t count, char* out,
-                                       std::size_t room);
+Utf16Conversion utf16_to_modified_utf8(const std::uint16_t* units, std::size_t count, char* out, std::size_t room);
 
 // The two ways underneath, each exposed so that both are tested on any host:
 // four units at a time in a 64-bit word, which every target has, and sixteen
