@@ -38,20 +38,32 @@ std::size_t ascii_run_by_unit(const std::uint16_t* units, std::size_t limit, cha
     return i;
 }
 
-// Four units in a word: no bit above the low seven in any of them, and none
-// zero (a zero unit leaves a borrow in its top bit when one is subtracted
-// from each; a borrow comes only from a zero unit, so the test is exact).
+// The low bytes of the four units in a word, as a word that holds them in
+// the units' order in memory: the units' places in the wide word and the
+// bytes' places in the narrow one follow the same byte order.
+std::uint32_t low_bytes(std::uint64_t word) {
+    return static_cast<std::uint32_t>((word & 0xFF) | ((word >> 8) & 0xFF00) | ((word >> 16) & 0xFF0000) |
+                                      ((word >> 24) & 0xFF000000));
+}
+
+// Eight units in two words: no bit above the low seven in any of them, and
+// none zero (a zero unit leaves a borrow in its top bit when one is
+// subtracted from each; a borrow comes only from a zero unit, so the test is
+// exact).
 std::size_t ascii_run_portable(const std::uint16_t* units, std::size_t limit, char* out) {
     constexpr std::uint64_t kHighBits = 0xFF80FF80FF80FF80u;
     constexpr std::uint64_t kOnes = 0x0001000100010001u;
     constexpr std::uint64_t kTops = 0x8000800080008000u;
+    constexpr auto has_zero = [](std::uint64_t w) { return ((w - kOnes) & ~w & kTops) != 0; };
     std::size_t i = 0;
-    for (; i + 4 <= limit; i += 4) {
-        std::uint64_t word;
-        std::memcpy(&word, units + i, sizeof word);
-        if ((word & kHighBits) != 0 || ((word - kOnes) & ~word & kTops) != 0) break;
-        // From the units, not the word, so the byte order does not matter.
-        for (std::size_t k = 0; k < 4; ++k) out[i + k] = static_cast<char>(units[i + k]);
+    for (; i + 8 <= limit; i += 8) {
+        std::uint64_t first;
+        std::uint64_t second;
+        std::memcpy(&first, units + i, sizeof first);
+        std::memcpy(&second, units + i + 4, sizeof second);
+        if (((first | second) & kHighBits) != 0 || has_zero(first) || has_zero(second)) break;
+        const std::uint32_t bytes[2] = {low_bytes(first), low_bytes(second)};
+        std::memcpy(out + i, bytes, sizeof bytes);
     }
     return i + ascii_run_by_unit(units + i, limit - i, out + i);
 }
