@@ -55,8 +55,8 @@ private:
     // One piece of padding; text beyond ASCII is UTF-8, turned into units later.
     std::string padding_piece() {
         static const char* const texts[] = {"plain text ",
-                                            "Gr\xC3\xBC\xC3\x9F"
-                                            "e ",
+                                            ("Gr\xC3\xBC\xC3\x9F"
+                                             "e "),
                                             "\xE2\x82\xAC ",
                                             "\xF0\x9F\x98\x80",
                                             "x",
