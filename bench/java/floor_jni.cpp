@@ -97,7 +97,7 @@ bool plain_ascii_without_nul(const char* text, std::size_t length) {
     using namespace ostrakon::byte_words;
     std::size_t i = 0;
     for (; i + 8 <= length; i += 8) {
-        if (!all(nonzero_ascii_bytes(load<std::uint64_t>(text + i)))) return false;
+        if (!all_nonzero_ascii(load<std::uint64_t>(text + i))) return false;
     }
     for (; i < length; ++i) {
         if (text[i] == 0 || static_cast<unsigned char>(text[i]) >= 0x80) return false;
