@@ -174,14 +174,14 @@ std::string fresh_answer(Xml2calcEntry xml2calc, const std::string& bytes) {
 // XML2CALC is taken first, which the entry's call then repeats on the state
 // it left: a request leaves the same state when it comes twice.
 void check_against_xml2calc(JniEntry entry, Xml2calcEntry xml2calc, const std::u16string& units,
-                            const std::string& what, bool fill_first, Tally& tally) {
+                            const std::string& what, bool fill_first, Tally& tally, jint version = JNI_VERSION_10) {
     static const std::string markup = [] {
         std::string text = ostrakon::testing::repeated(
             "<RI-OPERAND-1>7</RI-OPERAND-1><RI-OPERATION>*</RI-OPERATION></RI-OPERAND-2><!--", 410);
         text.resize(OSTRAKON_EXCHANGE_BUFFER_SIZE, '-');
         return text;
     }();
-    FakeJni jni;
+    FakeJni jni(version);
     if (fill_first) entry(jni.env(), nullptr, jni.new_string(markup));
     const std::string expected = fresh_answer(xml2calc, ostrakon::testing::modified_utf8(units));
     const jstring result = entry(jni.env(), nullptr, jni.new_string(units));
@@ -190,16 +190,24 @@ void check_against_xml2calc(JniEntry entry, Xml2calcEntry xml2calc, const std::u
     tally.check(faults.empty(), what + ": " + faults);
 }
 
-void run_generated_requests(Tally& tally) {
+// From a freshly loaded library, which chooses its reading at its first
+// request: on a JVM of JDK 17's JNI version, the units in pieces; on one of
+// JDK 25's, the JVM's own conversion where the request cannot pass the
+// buffer's end.
+void run_generated_requests(Tally& tally, jint version) {
     const LoadedLibrary library(tally);
     const auto entry = library.find<JniEntry>(kJniName);
     const auto xml2calc = library.find<Xml2calcEntry>("XML2CALC");
     if (entry == nullptr || xml2calc == nullptr) return;
+    const int utf_region_calls = FakeJni::utf_region_calls();
     ostrakon::testing::RequestGenerator generator(4097);
+    const std::string jvm = version == JNI_VERSION_10 ? "JNI 10" : "JNI 24";
     for (int i = 0; i < 2000; ++i) {
-        check_against_xml2calc(entry, xml2calc, generator.next(), "generated request " + std::to_string(i),
-                               i % 2 == 0, tally);
+        check_against_xml2calc(entry, xml2calc, generator.next(), jvm + ": generated request " + std::to_string(i),
+                               i % 2 == 0, tally, version);
     }
+    tally.check((FakeJni::utf_region_calls() > utf_region_calls) == (version != JNI_VERSION_10),
+                jvm + ": the reading chosen for the JVM");
 }
 
 // Requests of one byte either side of the buffer's end and at it, in
@@ -320,7 +328,8 @@ int main() {
     run_entries(tally);
     run_sequence_through_xml2calc(tally);
     run_sequence_through_jni(tally);
-    run_generated_requests(tally);
+    run_generated_requests(tally, JNI_VERSION_10);
+    run_generated_requests(tally, 0x00180000);
     run_requests_at_the_end(tally);
     run_thread_buffers(tally);
     return tally.finish();

@@ -4,7 +4,7 @@
 
 #include "modified_utf8_reference.h"
 
-FakeJni::FakeJni() {
+FakeJni::FakeJni(jint version) : version_(version) {
     table_.GetVersion = get_version;
     table_.GetStringLength = get_string_length;
     table_.GetStringRegion = get_string_region;
@@ -43,8 +43,7 @@ bool FakeJni::inside(jstring string, jsize start, jsize length, const char* call
     return false;
 }
 
-// The version of JDK 17.
-jint JNICALL FakeJni::get_version(JNIEnv*) { return JNI_VERSION_10; }
+jint JNICALL FakeJni::get_version(JNIEnv* env) { return owner(env).version_; }
 
 jsize JNICALL FakeJni::get_string_length(JNIEnv*, jstring string) {
     return static_cast<jsize>(of(string).units.size());
@@ -56,6 +55,7 @@ void JNICALL FakeJni::get_string_region(JNIEnv* env, jstring string, jsize start
 }
 
 void JNICALL FakeJni::get_string_utf_region(JNIEnv* env, jstring string, jsize start, jsize length, char* buffer) {
+    ++utf_region_calls_;
     if (!owner(env).inside(string, start, length, "GetStringUTFRegion")) return;
     const std::string utf = ostrakon::testing::modified_utf8(
         of(string).units.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length)));

@@ -15,7 +15,8 @@
 
 class FakeJni {
 public:
-    FakeJni();
+    // The environment of a JVM that reports this JNI version.
+    explicit FakeJni(jint version = JNI_VERSION_10);
     FakeJni(const FakeJni&) = delete;
     FakeJni& operator=(const FakeJni&) = delete;
 
@@ -31,6 +32,9 @@ public:
     // What went wrong in the calls since the last time, empty when nothing
     // did; the record is then cleared.
     std::string call_faults();
+
+    // The calls of GetStringUTFRegion in every environment so far.
+    static int utf_region_calls() { return utf_region_calls_; }
 
 private:
     struct FakeString {
@@ -54,6 +58,8 @@ private:
     static void JNICALL get_string_utf_region(JNIEnv* env, jstring string, jsize start, jsize length, char* buffer);
     static jstring JNICALL new_string_utf(JNIEnv* env, const char* utf);
 
+    static inline int utf_region_calls_ = 0;
+    jint version_;
     JNINativeInterface_ table_{};
     Environment environment_{};
     std::deque<FakeString> strings_;
