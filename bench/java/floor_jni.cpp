@@ -2,7 +2,7 @@
 // floors and the entry's steps, each a round trip through the JVM's string
 // calls.
 //
-//   specFloor      the JNI work of the entry as first described:
+//   originalFloor  the JNI work of the entry as first designed:
 //                  GetStringUTFChars, a fresh zero-filled exchange buffer,
 //                  the copy, the release and NewStringUTF of a fixed answer;
 //   lean           the entry's own reading (the given way) into the
@@ -45,7 +45,7 @@ const char* fixed_answer(std::int32_t length_word) {
     return length_word == ostrakon::overlong_length_word() ? kRejected : kResponse;
 }
 
-jstring spec_floor(JNIEnv* env, jstring request) {
+jstring original_floor(JNIEnv* env, jstring request) {
     const char* chars = env->GetStringUTFChars(request, nullptr);
     if (chars == nullptr) return nullptr;
     const std::size_t bytes = std::strlen(chars);
@@ -134,8 +134,8 @@ jstring previous_entry(JNIEnv* env, jstring request) {
 
 extern "C" {
 
-JNIEXPORT jstring JNICALL Java_ostrakon_ExchangeFloor_specFloor(JNIEnv* env, jclass, jstring request) {
-    return spec_floor(env, request);
+JNIEXPORT jstring JNICALL Java_ostrakon_ExchangeFloor_originalFloor(JNIEnv* env, jclass, jstring request) {
+    return original_floor(env, request);
 }
 
 JNIEXPORT jstring JNICALL Java_ostrakon_ExchangeFloor_lean(JNIEnv* env, jclass, jstring request, jint reading) {

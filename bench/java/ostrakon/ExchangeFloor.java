@@ -16,7 +16,7 @@ final class ExchangeFloor {
 
     private ExchangeFloor() {}
 
-    static native String specFloor(String request);
+    static native String originalFloor(String request);
 
     static native String lean(String request, int reading);
 

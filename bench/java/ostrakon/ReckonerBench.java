@@ -51,7 +51,7 @@ public final class ReckonerBench {
             kinds.add(new Kind(label + " markup", padded(pool, size, "markup")));
         }
         List<Row> rows = List.of(
-                new Row("spec floor", () -> ExchangeFloor::specFloor),
+                new Row("original floor", () -> ExchangeFloor::originalFloor),
                 new Row("lean, UTF-16", () -> r -> ExchangeFloor.lean(r, ExchangeFloor.UTF16_PIECES)),
                 new Row("lean, JVM's", () -> r -> ExchangeFloor.lean(r, ExchangeFloor.JVM_CONVERSION)),
                 new Row("lean + XML2CALC", () -> ExchangeFloor::leanXml2calc),
@@ -89,7 +89,7 @@ public final class ReckonerBench {
         Reckoner reckoner = new Reckoner();
         for (Row row : rows) {
             UnaryOperator<String> call = row.perThread().get();
-            boolean computes = !row.name().startsWith("spec") && !row.name().startsWith("lean,");
+            boolean computes = !row.name().startsWith("original") && !row.name().startsWith("lean,");
             for (int i = 0; i < 64; i++) {
                 String request = kind.requests()[i];
                 String expected = reckoner.reckonerXmlInterface(request);
