@@ -2,11 +2,14 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <new>
 
+#include "native/exchange_buffer.h"
 #include "native/native.h"
+#include "native/request_reading.h"
 #include "request/xml2calc.h"
 #include "runtime/byte_words.h"
 #include "runtime/linkage.h"
@@ -18,29 +21,16 @@
 namespace ostrakon {
 namespace {
 
-// The length word that tells XML2CALC to reject a request the buffer cannot hold.
-constexpr std::int32_t kOverlongLengthWord = static_cast<std::int32_t>(kExchangeBufferSize + 1);
-
-// The exchange buffer with one spare byte behind it for the terminator.
-using ExchangeBuffer = std::unique_ptr<char[]>;
-
-ExchangeBuffer new_exchange_buffer() { return ExchangeBuffer(new (std::nothrow) char[kExchangeBufferSize + 1]()); }
-
-// Converts the request straight into the buffer and returns its length word.
-// A request the buffer cannot hold is neither converted nor measured in full:
-// every character takes at least one byte, so its character count alone
-// tells an overlong one, and only a request of at most kExchangeBufferSize
-// characters (whose byte count cannot overflow a jsize) has its bytes counted.
-std::int32_t load_request(JNIEnv* env, jstring request, char* buffer) {
-    const jsize characters = env->GetStringLength(request);
-    if (characters < 0 || static_cast<std::size_t>(characters) > kExchangeBufferSize) return kOverlongLengthWord;
-    const jsize bytes = env->GetStringUTFLength(request);
-    if (bytes < 0 || static_cast<std::size_t>(bytes) > kExchangeBufferSize) return kOverlongLengthWord;
-    // Writes the bytes and a terminator, which the spare byte holds. The
-    // region is the whole string, so the JVM has no index to refuse and
-    // raises no exception to check for.
-    env->GetStringUTFRegion(request, 0, characters, buffer);
-    return bytes;
+// The reading for this process's JVM, chosen at the first request from the
+// JNI version it reports: 0 until then, else 1 + the reading.
+RequestReading process_reading(JNIEnv* env) {
+    static std::atomic<int> chosen{0};
+    int reading = chosen.load(std::memory_order_relaxed);
+    if (reading == 0) {
+        reading = 1 + static_cast<int>(fastest_reading(env->GetVersion()));
+        chosen.store(reading, std::memory_order_relaxed);
+    }
+    return static_cast<RequestReading>(reading - 1);
 }
 
 // True when every byte is 0x01-0x7F, so the text is valid modified UTF-8 as
@@ -74,14 +64,14 @@ jstring new_response_string(JNIEnv* env, const char* response, std::size_t lengt
 
 jstring reckoner_xml_interface(JNIEnv* env, jstring request) {
     if (env == nullptr || request == nullptr) return nullptr;
-    const ExchangeBuffer buffer = new_exchange_buffer();
-    if (!buffer) return nullptr;
-    std::int32_t length_word = load_request(env, request, buffer.get());
-    XML2CALC(&length_word, buffer.get());
+    char* const buffer = thread_exchange_buffer();
+    if (buffer == nullptr) return nullptr;
+    std::int32_t length_word = read_request(env, request, buffer, process_reading(env));
+    XML2CALC(&length_word, buffer);
     const std::size_t length =
         length_word < 0 ? 0 : std::min(static_cast<std::size_t>(length_word), kExchangeBufferSize);
     buffer[length] = '\0';
-    return new_response_string(env, buffer.get(), length);
+    return new_response_string(env, buffer, length);
 }
 
 }  // namespace

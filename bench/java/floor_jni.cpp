@@ -1,20 +1,39 @@
-// The floor under the JNI entry, for the Java harness: the same buffer work
-// and JVM string calls as ostrakon's entry, and nothing else. A fresh
-// zero-filled exchange buffer, the request's lengths, its conversion into the
-// buffer, a fixed response of the size the harness's request gets, and the
-// new string. The region is given in characters, so the character count is
-// asked for too, as the entry must.
+// The native methods of the Java harness beside the library's entry: its
+// floors and the entry's steps, each a round trip through the JVM's string
+// calls.
+//
+//   originalFloor  the JNI work of the entry as first designed:
+//                  GetStringUTFChars, a fresh zero-filled exchange buffer,
+//                  the copy, the release and NewStringUTF of a fixed answer;
+//   lean           the entry's own reading (the given way) into the
+//                  thread's buffer and NewStringUTF of a fixed answer;
+//   leanNewString  the same with the answer made by NewString from UTF-16;
+//   leanXml2calc   the entry's reading and XML2CALC, the answer by
+//                  NewStringUTF, without the entry's check for bytes to
+//                  repair;
+//   previousEntry  the entry before it kept a buffer per thread and read
+//                  UTF-16: a fresh zero-filled buffer, GetStringUTFLength and
+//                  GetStringUTFRegion, XML2CALC, the check and NewStringUTF.
+//
+// The library holds its own copy of XML2CALC and its state, and exports
+// only these methods (ostrakon_bench_floor.map), so the JVM binds the host
+// class's native method to the library from the jar alone.
 #include <jni.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
 
-#include "ostrakon/ostrakon.h"
+#include "native/exchange_buffer.h"
+#include "native/native.h"
+#include "native/request_reading.h"
+#include "request/xml2calc.h"
+#include "runtime/byte_words.h"
 
 namespace {
 
-constexpr std::size_t kExchangeBufferSize = OSTRAKON_EXCHANGE_BUFFER_SIZE;
+using ostrakon::kExchangeBufferSize;
 
 constexpr char kResponse[] =
     "<RECKONER-INTERFACE><RI-OPERAND-1>12</RI-OPERAND-1><RI-OPERAND-2>30</RI-OPERAND-2>"
@@ -22,24 +41,121 @@ constexpr char kResponse[] =
     "<RI-RESULT-MESSAGE>Completed successfully</RI-RESULT-MESSAGE></RECKONER-INTERFACE>";
 constexpr char kRejected[] = "<RECKONER-INTERFACE>";
 
-jstring exchange(JNIEnv* env, jstring request) {
-    if (request == nullptr) return nullptr;
+const char* fixed_answer(std::int32_t length_word) {
+    return length_word == ostrakon::overlong_length_word() ? kRejected : kResponse;
+}
+
+jstring original_floor(JNIEnv* env, jstring request) {
+    const char* chars = env->GetStringUTFChars(request, nullptr);
+    if (chars == nullptr) return nullptr;
+    const std::size_t bytes = std::strlen(chars);
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kExchangeBufferSize + 1]());
+    if (!buffer) {
+        env->ReleaseStringUTFChars(request, chars);
+        return nullptr;
+    }
+    if (bytes <= kExchangeBufferSize) std::memcpy(buffer.get(), chars, bytes);
+    env->ReleaseStringUTFChars(request, chars);
+    return env->NewStringUTF(bytes <= kExchangeBufferSize ? kResponse : kRejected);
+}
+
+ostrakon::RequestReading process_reading(JNIEnv* env) {
+    static const ostrakon::RequestReading reading = ostrakon::fastest_reading(env->GetVersion());
+    return reading;
+}
+
+jstring lean(JNIEnv* env, jstring request, jint reading) {
+    char* const buffer = ostrakon::thread_exchange_buffer();
+    if (buffer == nullptr) return nullptr;
+    const std::int32_t length =
+        ostrakon::read_request(env, request, buffer, static_cast<ostrakon::RequestReading>(reading));
+    return env->NewStringUTF(fixed_answer(length));
+}
+
+// The answer's bytes are ASCII; each becomes its UTF-16 unit, as the entry
+// would have to do for every answer.
+jstring lean_new_string(JNIEnv* env, jstring request) {
+    char* const buffer = ostrakon::thread_exchange_buffer();
+    if (buffer == nullptr) return nullptr;
+    const char* answer = fixed_answer(ostrakon::read_request(env, request, buffer, process_reading(env)));
+    const std::size_t size = std::strlen(answer);
+    jchar units[sizeof kResponse];
+    for (std::size_t i = 0; i < size; ++i) units[i] = static_cast<unsigned char>(answer[i]);
+    return env->NewString(units, static_cast<jsize>(size));
+}
+
+jstring lean_xml2calc(JNIEnv* env, jstring request) {
+    char* const buffer = ostrakon::thread_exchange_buffer();
+    if (buffer == nullptr) return nullptr;
+    std::int32_t length = ostrakon::read_request(env, request, buffer, process_reading(env));
+    XML2CALC(&length, buffer);
+    buffer[std::clamp<std::int32_t>(length, 0, static_cast<std::int32_t>(kExchangeBufferSize))] = '\0';
+    return env->NewStringUTF(buffer);
+}
+
+bool plain_ascii_without_nul(const char* text, std::size_t length) {
+    using namespace ostrakon::byte_words;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        if (!all_nonzero_ascii(load<std::uint64_t>(text + i))) return false;
+    }
+    for (; i < length; ++i) {
+        if (text[i] == 0 || static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    }
+    return true;
+}
+
+jstring previous_entry(JNIEnv* env, jstring request) {
     const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kExchangeBufferSize + 1]());
     if (!buffer) return nullptr;
-    const jsize characters = env->GetStringLength(request);
-    const jsize bytes =
-        characters <= static_cast<jsize>(kExchangeBufferSize) ? env->GetStringUTFLength(request) : characters;
-    if (bytes > static_cast<jsize>(kExchangeBufferSize)) {
-        std::memcpy(buffer.get(), kRejected, sizeof kRejected);
-    } else {
-        env->GetStringUTFRegion(request, 0, characters, buffer.get());
-        std::memcpy(buffer.get(), kResponse, sizeof kResponse);
+    const jsize units = env->GetStringLength(request);
+    std::int32_t length = ostrakon::overlong_length_word();
+    if (units >= 0 && static_cast<std::size_t>(units) <= kExchangeBufferSize) {
+        const jsize bytes = env->GetStringUTFLength(request);
+        if (bytes >= 0 && static_cast<std::size_t>(bytes) <= kExchangeBufferSize) {
+            env->GetStringUTFRegion(request, 0, units, buffer.get());
+            length = bytes;
+        }
     }
-    return env->NewStringUTF(buffer.get());
+    XML2CALC(&length, buffer.get());
+    const auto size =
+        static_cast<std::size_t>(std::clamp<std::int32_t>(length, 0, static_cast<std::int32_t>(kExchangeBufferSize)));
+    buffer[size] = '\0';
+    if (plain_ascii_without_nul(buffer.get(), size)) return env->NewStringUTF(buffer.get());
+    const std::string_view text(buffer.get(), size);
+    const std::unique_ptr<char[]> repaired(
+        new (std::nothrow) char[ostrakon::modified_utf8_repaired_size(text) + 1]());
+    if (!repaired) return nullptr;
+    ostrakon::repair_modified_utf8(text, repaired.get());
+    return env->NewStringUTF(repaired.get());
 }
 
 }  // namespace
 
-extern "C" JNIEXPORT jstring JNICALL Java_ostrakon_ExchangeFloor_exchange(JNIEnv* env, jclass, jstring request) {
-    return exchange(env, request);
+extern "C" {
+
+JNIEXPORT jstring JNICALL Java_ostrakon_ExchangeFloor_originalFloor(JNIEnv* env, jclass, jstring request) {
+    return original_floor(env, request);
 }
+
+JNIEXPORT jstring JNICALL Java_ostrakon_ExchangeFloor_lean(JNIEnv* env, jclass, jstring request, jint reading) {
+    return lean(env, request, reading);
+}
+
+JNIEXPORT jstring JNICALL Java_ostrakon_ExchangeFloor_leanNewString(JNIEnv* env, jclass, jstring request) {
+    return lean_new_string(env, request);
+}
+
+JNIEXPORT jstring JNICALL Java_ostrakon_ExchangeFloor_leanXml2calc(JNIEnv* env, jclass, jstring request) {
+    return lean_xml2calc(env, request);
+}
+
+JNIEXPORT jstring JNICALL Java_ostrakon_ExchangeFloor_previousEntry(JNIEnv* env, jclass, jstring request) {
+    return previous_entry(env, request);
+}
+
+JNIEXPORT jint JNICALL Java_ostrakon_ExchangeFloor_chosenReading(JNIEnv* env, jclass) {
+    return static_cast<jint>(process_reading(env));
+}
+
+}  // extern "C"

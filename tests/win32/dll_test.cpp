@@ -1,19 +1,26 @@
 // Loads ostrakon.dll by name as a host would, finds its exports and runs
 // requests through them. The request sequence runs twice, through XML2CALC
 // and through the JNI function, each time from a freshly loaded library, as
-// the sequence expects.
+// the sequence expects. Generated requests and requests around the buffer's
+// end go through both, and each thread's exchange buffer is watched in the
+// process's heaps as threads come and go.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "calc/reckoner.h"
 #include "ostrakon/ostrakon.h"
-#include "request_cases.h"
 #include "fake_jni.h"
+#include "modified_utf8_reference.h"
+#include "request_cases.h"
+#include "request_generator.h"
 #include "tally.h"
 
 namespace {
@@ -181,6 +188,173 @@ void run_diagnose(Tally& tally) {
     }
 }
 
+// What XML2CALC answers over a fresh zero-filled buffer, as the JNI entry
+// hands it to the JVM; a request the buffer cannot hold gets the length word
+// past the buffer's end, as the entry gives it.
+std::string fresh_answer(Xml2calcEntry xml2calc, const std::string& bytes) {
+    std::vector<char> buffer(OSTRAKON_EXCHANGE_BUFFER_SIZE + 1, '\0');
+    std::memcpy(buffer.data(), bytes.data(), std::min<std::size_t>(bytes.size(), OSTRAKON_EXCHANGE_BUFFER_SIZE));
+    auto length = static_cast<std::int32_t>(std::min<std::size_t>(bytes.size(), OSTRAKON_EXCHANGE_BUFFER_SIZE + 1));
+    xml2calc(&length, buffer.data());
+    const bool in_buffer = length >= 0 && length <= OSTRAKON_EXCHANGE_BUFFER_SIZE;
+    return ostrakon::testing::jvm_readable(
+        std::string(buffer.data(), in_buffer ? static_cast<std::size_t>(length) : 0));
+}
+
+// Each request is answered by the JNI entry as XML2CALC answers it over a
+// fresh zero-filled buffer; before every other one, a request of markup
+// fills the thread's buffer to its end, so that a response reaching past its
+// length, or a request read past its own, would show it. An answer of
+// XML2CALC is taken first, which the entry's call then repeats on the state
+// it left: a request leaves the same state when it comes twice.
+void check_against_xml2calc(JniEntry entry, Xml2calcEntry xml2calc, const std::u16string& units,
+                            const std::string& what, bool fill_first, Tally& tally, jint version = JNI_VERSION_10) {
+    static const std::string markup = [] {
+        std::string text = ostrakon::testing::repeated(
+            "<RI-OPERAND-1>7</RI-OPERAND-1><RI-OPERATION>*</RI-OPERATION></RI-OPERAND-2><!--", 410);
+        text.resize(OSTRAKON_EXCHANGE_BUFFER_SIZE, '-');
+        return text;
+    }();
+    FakeJni jni(version);
+    if (fill_first) entry(jni.env(), nullptr, jni.new_string(markup));
+    const std::string expected = fresh_answer(xml2calc, ostrakon::testing::modified_utf8(units));
+    const jstring result = entry(jni.env(), nullptr, jni.new_string(units));
+    tally.check(result != nullptr && FakeJni::text(result) == expected, what);
+    const std::string faults = jni.call_faults();
+    tally.check(faults.empty(), what + ": " + faults);
+}
+
+// From a freshly loaded library, which chooses its reading at its first
+// request: on a JVM of JDK 17's JNI version, the units in pieces; on one of
+// JDK 25's, the JVM's own conversion where the request cannot pass the
+// buffer's end.
+void run_generated_requests(Tally& tally, jint version) {
+    const LoadedLibrary library(tally);
+    const auto entry = library.find<JniEntry>(kJniName);
+    const auto xml2calc = library.find<Xml2calcEntry>("XML2CALC");
+    if (entry == nullptr || xml2calc == nullptr) return;
+    const int utf_region_calls = FakeJni::utf_region_calls();
+    ostrakon::testing::RequestGenerator generator(4097);
+    const std::string jvm = version == JNI_VERSION_10 ? "JNI 10" : "JNI 24";
+    for (int i = 0; i < 2000; ++i) {
+        check_against_xml2calc(entry, xml2calc, generator.next(), jvm + ": generated request " + std::to_string(i),
+                               i % 2 == 0, tally, version);
+    }
+    tally.check((FakeJni::utf_region_calls() > utf_region_calls) == (version != JNI_VERSION_10),
+                jvm + ": the reading chosen for the JVM");
+}
+
+// Requests of one byte either side of the buffer's end and at it, in
+// modified UTF-8, padded with characters of one, two and three bytes and
+// with surrogate pairs, each half of which takes three.
+void run_requests_at_the_end(Tally& tally) {
+    const LoadedLibrary library(tally);
+    const auto entry = library.find<JniEntry>(kJniName);
+    const auto xml2calc = library.find<Xml2calcEntry>("XML2CALC");
+    if (entry == nullptr || xml2calc == nullptr) return;
+    using ostrakon::testing::utf16;
+    const std::u16string head = utf16("<RECKONER-INTERFACE><PAD>");
+    const std::u16string tail = utf16("</PAD>" + ostrakon::testing::element("RI-OPERAND-1", "6") +
+                                      ostrakon::testing::element("RI-OPERAND-2", "7") +
+                                      ostrakon::testing::element("RI-OPERATION", "*") + "</RECKONER-INTERFACE>");
+    const std::u16string pads[] = {u"x", u"\u00E9", u"\u20AC", u"\xD83D\xDE00"};
+    for (const std::u16string& pad : pads) {
+        const std::size_t pad_bytes = ostrakon::testing::modified_utf8(pad).size();
+        for (std::size_t size = OSTRAKON_EXCHANGE_BUFFER_SIZE - 2; size <= OSTRAKON_EXCHANGE_BUFFER_SIZE + 2;
+             ++size) {
+            const std::size_t room = size - head.size() - tail.size();
+            std::u16string fill;
+            for (std::size_t i = 0; i < room / pad_bytes; ++i) fill += pad;
+            fill += std::u16string(room % pad_bytes, u'x');
+            const std::u16string units = head + fill + tail;
+            check_against_xml2calc(entry, xml2calc, units,
+                                   "request of " + std::to_string(size) + " bytes padded with a " +
+                                       std::to_string(pad_bytes) + "-byte character",
+                                   false, tally);
+        }
+    }
+}
+
+// Blocks of the exchange buffer's size in use in any of the process's heaps.
+std::size_t live_buffer_blocks() {
+    HANDLE heaps[256];
+    const DWORD count = GetProcessHeaps(256, heaps);
+    std::size_t blocks = 0;
+    for (DWORD h = 0; h < count && h < 256; ++h) {
+        if (!HeapLock(heaps[h])) continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heaps[h], &entry)) {
+            if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0 && entry.cbData == OSTRAKON_EXCHANGE_BUFFER_SIZE + 1) {
+                ++blocks;
+            }
+        }
+        HeapUnlock(heaps[h]);
+    }
+    return blocks;
+}
+
+// A thread that sends one request and then waits to be let go.
+struct CallerThread {
+    JniEntry entry;
+    HANDLE called = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    bool answered = false;
+    HANDLE thread = nullptr;
+
+    explicit CallerThread(JniEntry e) : entry(e) { thread = CreateThread(nullptr, 0, run, this, 0, nullptr); }
+    ~CallerThread() {
+        SetEvent(go);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        CloseHandle(called);
+        CloseHandle(go);
+    }
+    CallerThread(const CallerThread&) = delete;
+    CallerThread& operator=(const CallerThread&) = delete;
+
+    static DWORD WINAPI run(void* self) {
+        auto& caller = *static_cast<CallerThread*>(self);
+        {
+            FakeJni jni;
+            using ostrakon::testing::request;
+            const jstring result = caller.entry(jni.env(), nullptr, jni.new_string(request("1", "+", "2")));
+            caller.answered =
+                result != nullptr && FakeJni::text(result) == ostrakon::testing::response("1", '+', "2", "3");
+        }
+        SetEvent(caller.called);
+        WaitForSingleObject(caller.go, INFINITE);
+        return 0;
+    }
+};
+
+// A thread's buffer lives while the thread does and goes when it ends,
+// though the library turns off the per-thread notifications; the buffers
+// of threads still running go when the library is unloaded, and those
+// threads then end without calling into it.
+void run_thread_buffers(Tally& tally) {
+    const std::size_t before = live_buffer_blocks();
+    std::vector<std::unique_ptr<CallerThread>> survivors;
+    {
+        const LoadedLibrary library(tally);
+        const auto entry = library.find<JniEntry>(kJniName);
+        if (entry == nullptr) return;
+        {
+            std::vector<std::unique_ptr<CallerThread>> callers;
+            for (int i = 0; i < 4; ++i) callers.push_back(std::make_unique<CallerThread>(entry));
+            for (const auto& caller : callers) WaitForSingleObject(caller->called, INFINITE);
+            tally.check(live_buffer_blocks() == before + 4, "a buffer for each thread that called");
+            for (const auto& caller : callers) tally.check(caller->answered, "each thread answered");
+        }
+        tally.check(live_buffer_blocks() == before, "each thread's buffer released when it ends");
+        for (int i = 0; i < 2; ++i) survivors.push_back(std::make_unique<CallerThread>(entry));
+        for (const auto& caller : survivors) WaitForSingleObject(caller->called, INFINITE);
+        tally.check(live_buffer_blocks() == before + 2, "a buffer for each thread still running");
+    }
+    tally.check(live_buffer_blocks() == before, "the buffers of running threads released with the library");
+    survivors.clear();
+    tally.check(live_buffer_blocks() == before, "threads end after the library is gone");
+}
+
 }  // namespace
 
 int main() {
@@ -189,5 +363,9 @@ int main() {
     run_sequence_through_xml2calc(tally);
     run_sequence_through_jni(tally);
     run_diagnose(tally);
+    run_generated_requests(tally, JNI_VERSION_10);
+    run_generated_requests(tally, 0x00180000);
+    run_requests_at_the_end(tally);
+    run_thread_buffers(tally);
     return tally.finish();
 }

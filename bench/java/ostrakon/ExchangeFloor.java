@@ -1,13 +1,14 @@
 package ostrakon;
 
 /**
- * The harness's own native method: the JNI work of the library's entry
- * without the request path, answering every request that fits with the
- * 12 + 30 response. Its library is the file named by the system property
- * {@value #LIBRARY_PROPERTY}.
+ * The harness's own native methods: the library entry's floors and steps
+ * (bench/java/floor_jni.cpp). Their library is the file named by the system
+ * property {@value #LIBRARY_PROPERTY}.
  */
 final class ExchangeFloor {
     static final String LIBRARY_PROPERTY = "ostrakon.bench.floor";
+    static final int UTF16_PIECES = 0;
+    static final int JVM_CONVERSION = 1;
 
     static {
         System.load(System.getProperty(LIBRARY_PROPERTY));
@@ -15,5 +16,15 @@ final class ExchangeFloor {
 
     private ExchangeFloor() {}
 
-    static native String exchange(String request);
+    static native String originalFloor(String request);
+
+    static native String lean(String request, int reading);
+
+    static native String leanNewString(String request);
+
+    static native String leanXml2calc(String request);
+
+    static native String previousEntry(String request);
+
+    static native int chosenReading();
 }

@@ -3,111 +3,158 @@ package ostrakon;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Random;
 import java.util.concurrent.CyclicBarrier;
 import java.util.concurrent.atomic.DoubleAdder;
 import java.util.function.Supplier;
 import java.util.function.UnaryOperator;
 
 /**
- * The JNI door against its floor and against pure Java, in one JVM: the
- * library's native method; the harness's own native method doing only the
- * entry's buffer work and JVM string calls (the floor); the same job with
- * StAX. For a short request and for one that fills the exchange buffer, on
- * one thread (nanoseconds per call) and on sixteen (calls per second). After
- * a warm-up, the rows take turns in every round, and each figure is the
- * median of its rounds. Usage: {@code ReckonerBench [rounds] [seconds per turn]}.
+ * The JNI door against its floors and against pure Java, in one JVM. Each
+ * kind of request is a pool of distinct requests from a seeded generator
+ * (random operands and operation; at 2 KB and 32,767 bytes padded with text,
+ * with one comment or with dense markup before the fields), sent in turn;
+ * every thread starts at a place of its own in the pool. On one thread
+ * (nanoseconds per call) and on sixteen (calls per second, summed). After a
+ * warm-up the rows take turns in every round, and each figure is the median
+ * of its rounds. One repeated request is a best-case row beside the others.
+ * Usage: {@code ReckonerBench [rounds] [seconds per turn] [kind...]}.
  */
 public final class ReckonerBench {
     private static final int BUFFER_SIZE = 32_767;
     private static final int THREADS = 16;
-    private static final double WARM_UP_SECONDS = 2.0;
+    private static final double WARM_UP_SECONDS = 1.5;
+    private static final String ROOT = "<RECKONER-INTERFACE>";
+    private static final String END = "</RECKONER-INTERFACE>";
 
     /** A way to answer a request; each thread gets its own. */
     private record Row(String name, Supplier<UnaryOperator<String>> perThread) {}
+
+    /** Distinct requests of one size and shape; the pool's size is a power of two. */
+    private record Kind(String name, String[] requests) {}
 
     private static long sink;
 
     private ReckonerBench() {}
 
     public static void main(String[] args) throws Exception {
-        int rounds = args.length > 0 ? Integer.parseInt(args[0]) : 9;
-        double seconds = args.length > 1 ? Double.parseDouble(args[1]) : 0.25;
-        String small = ReckonerCli.request("12", "+", "30");
-        String full = padded(small, BUFFER_SIZE);
-        List<Row> rows = List.of(
-                new Row("native", () -> new Reckoner()::reckonerXmlInterface),
-                new Row("floor", () -> ExchangeFloor::exchange),
-                new Row("StAX", () -> new StaxReckoner()::reckon));
-        String expected = new Reckoner().reckonerXmlInterface(small);
-        for (Row row : rows) {
-            for (String request : List.of(small, full)) {
-                String answer = row.perThread().get().apply(request);
-                if (!expected.equals(answer)) {
-                    throw new IllegalStateException(row.name() + " answers " + answer);
-                }
-            }
+        int rounds = args.length > 0 ? Integer.parseInt(args[0]) : 5;
+        double seconds = args.length > 1 ? Double.parseDouble(args[1]) : 0.2;
+        List<String> only = Arrays.asList(args).subList(Math.min(2, args.length), args.length);
+        List<Kind> kinds = new ArrayList<>();
+        kinds.add(new Kind("133 B", example(1024)));
+        for (int size : new int[] {2048, BUFFER_SIZE}) {
+            String label = size == BUFFER_SIZE ? "32,767 B" : "2 KB";
+            int pool = size == BUFFER_SIZE ? 256 : 1024;
+            kinds.add(new Kind(label + " text", padded(pool, size, "text")));
+            kinds.add(new Kind(label + " comment", padded(pool, size, "comment")));
+            kinds.add(new Kind(label + " markup", padded(pool, size, "markup")));
         }
-        System.out.printf("%d rounds, %.2f s per turn, %d threads for the calls per second%n",
-                rounds, seconds, THREADS);
-        System.out.printf("%-8s %-7s %12s %14s%n", "request", "row", "ns/call", "calls/s x" + THREADS);
-        for (String request : List.of(small, full)) {
-            measure(request, rows, rounds, seconds);
+        List<Row> rows = List.of(
+                new Row("original floor", () -> ExchangeFloor::originalFloor),
+                new Row("lean, UTF-16", () -> r -> ExchangeFloor.lean(r, ExchangeFloor.UTF16_PIECES)),
+                new Row("lean, JVM's", () -> r -> ExchangeFloor.lean(r, ExchangeFloor.JVM_CONVERSION)),
+                new Row("lean + XML2CALC", () -> ExchangeFloor::leanXml2calc),
+                new Row("native", () -> new Reckoner()::reckonerXmlInterface),
+                new Row("previous entry", () -> ExchangeFloor::previousEntry),
+                new Row("StAX", () -> new StaxReckoner()::reckon),
+                new Row("indexOf", () -> new IndexOfReckoner()::reckon));
+        List<Row> shortRows = new ArrayList<>(rows);
+        shortRows.add(new Row("lean, NewString", () -> ExchangeFloor::leanNewString));
+        shortRows.add(new Row("native, same request", () -> {
+            Reckoner reckoner = new Reckoner();
+            String same = ReckonerCli.request("12", "+", "30");
+            return r -> reckoner.reckonerXmlInterface(same);
+        }));
+        for (Kind kind : kinds) {
+            checkAnswers(kind, rows);
+        }
+        System.out.printf("%s %s, the entry's reading %s; %d rounds, %.2f s per turn%n",
+                System.getProperty("java.vm.name"), System.getProperty("java.version"),
+                ExchangeFloor.chosenReading() == ExchangeFloor.UTF16_PIECES ? "UTF-16 in pieces" : "the JVM's",
+                rounds, seconds);
+        System.out.printf("| request | row | ns/call, 1 thread | calls/s, %d threads |%n|---|---|---:|---:|%n", THREADS);
+        for (Kind kind : kinds) {
+            if (only.isEmpty() || only.contains(kind.name())) {
+                measure(kind, kind.name().equals("133 B") ? shortRows : rows, rounds, seconds);
+            }
         }
         if (sink == 42) {
             System.out.println();
         }
     }
 
-    private static void measure(String request, List<Row> rows, int rounds, double seconds) throws Exception {
+    /** Every row that computes answers each of the first requests as the library does. */
+    private static void checkAnswers(Kind kind, List<Row> rows) {
+        Reckoner reckoner = new Reckoner();
         for (Row row : rows) {
-            callFor(row.perThread().get(), request, WARM_UP_SECONDS / rows.size());
+            UnaryOperator<String> call = row.perThread().get();
+            boolean computes = !row.name().startsWith("original") && !row.name().startsWith("lean,");
+            for (int i = 0; i < 64; i++) {
+                String request = kind.requests()[i];
+                String expected = reckoner.reckonerXmlInterface(request);
+                String answer = call.apply(request);
+                if (computes ? !expected.equals(answer) : answer == null) {
+                    throw new IllegalStateException(row.name() + " answers " + kind.name() + " request " + i
+                            + " with " + answer + ", not " + expected);
+                }
+            }
+        }
+    }
+
+    private static void measure(Kind kind, List<Row> rows, int rounds, double seconds) throws Exception {
+        for (Row row : rows) {
+            callFor(row.perThread().get(), kind.requests(), 0, WARM_UP_SECONDS / rows.size());
         }
         double[][] nanos = new double[rows.size()][rounds];
         double[][] rates = new double[rows.size()][rounds];
         for (int round = 0; round < rounds; round++) {
             for (int turn = 0; turn < rows.size(); turn++) {
                 int r = (round + turn) % rows.size();
-                nanos[r][round] = 1e9 / callFor(rows.get(r).perThread().get(), request, seconds);
-                rates[r][round] = callsPerSecond(rows.get(r), request, seconds);
+                nanos[r][round] = 1e9 / callFor(rows.get(r).perThread().get(), kind.requests(), round, seconds);
+                rates[r][round] = callsPerSecond(rows.get(r), kind.requests(), seconds);
             }
         }
         for (int r = 0; r < rows.size(); r++) {
-            System.out.printf("%-8s %-7s %12.0f %14.0f%n",
-                    request.length() + " B", rows.get(r).name(), median(nanos[r]), median(rates[r]));
+            System.out.printf("| %s | %s | %,.0f | %,.0f |%n", kind.name(), rows.get(r).name(), median(nanos[r]),
+                    median(rates[r]));
         }
     }
 
-    /** Calls on this thread for the given time; returns calls per second. */
-    private static double callFor(UnaryOperator<String> call, String request, double seconds) {
-        long start = System.nanoTime();
-        long deadline = start + (long) (seconds * 1e9);
+    /** Calls on this thread for the given time, the pool's requests in turn from start; returns calls per second. */
+    private static double callFor(UnaryOperator<String> call, String[] requests, int start, double seconds) {
+        int mask = requests.length - 1;
+        int next = start;
+        long begin = System.nanoTime();
+        long deadline = begin + (long) (seconds * 1e9);
         long calls = 0;
         long length = 0;
         long now;
         do {
             for (int i = 0; i < 64; i++) {
-                length += call.apply(request).length();
+                length += call.apply(requests[next++ & mask]).length();
             }
             calls += 64;
             now = System.nanoTime();
         } while (now < deadline);
         sink += length;
-        return calls * 1e9 / (now - start);
+        return calls * 1e9 / (now - begin);
     }
 
-    private static double callsPerSecond(Row row, String request, double seconds) throws Exception {
+    private static double callsPerSecond(Row row, String[] requests, double seconds) throws Exception {
         DoubleAdder rates = new DoubleAdder();
         CyclicBarrier start = new CyclicBarrier(THREADS + 1);
         List<Thread> workers = new ArrayList<>();
         for (int t = 0; t < THREADS; t++) {
             UnaryOperator<String> call = row.perThread().get();
+            int first = t * requests.length / THREADS;
             Thread worker = new Thread(() -> {
                 try {
                     start.await();
                 } catch (Exception e) {
                     throw new IllegalStateException(e);
                 }
-                rates.add(callFor(call, request, seconds));
+                rates.add(callFor(call, requests, first, seconds));
             });
             worker.start();
             workers.add(worker);
@@ -126,11 +173,40 @@ public final class ReckonerBench {
         return sorted.length % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
     }
 
-    /** The request with a padding element inside the root, filled up to size bytes. */
-    private static String padded(String request, int size) {
-        String root = "<RECKONER-INTERFACE>";
-        String head = root + "<PAD>";
-        String tail = "</PAD>" + request.substring(root.length());
-        return head + "x".repeat(size - head.length() - tail.length()) + tail;
+    /** Requests shaped as the example (two two-digit operands), 133 bytes each. */
+    private static String[] example(int count) {
+        Random random = new Random(133);
+        String[] requests = new String[count];
+        for (int i = 0; i < count; i++) {
+            requests[i] = ReckonerCli.request(Integer.toString(10 + random.nextInt(90)),
+                    String.valueOf("+-*".charAt(random.nextInt(3))), Integer.toString(10 + random.nextInt(90)));
+        }
+        return requests;
+    }
+
+    /** Whole requests of exactly size bytes, any 32-bit operands, the shape's filler before the fields. */
+    private static String[] padded(int count, int size, String shape) {
+        Random random = new Random(size * 31L + shape.hashCode());
+        String[] requests = new String[count];
+        for (int i = 0; i < count; i++) {
+            String fields = ReckonerCli.request(Integer.toString(random.nextInt()),
+                    String.valueOf("+-*".charAt(random.nextInt(3))), Integer.toString(random.nextInt()));
+            fields = fields.substring(ROOT.length(), fields.length() - END.length());
+            int room = size - ROOT.length() - fields.length() - END.length();
+            requests[i] = ROOT + filler(shape, room) + fields + END;
+        }
+        return requests;
+    }
+
+    private static String filler(String shape, int bytes) {
+        return switch (shape) {
+            case "text" -> "<PAD>" + "x".repeat(bytes - 11) + "</PAD>";
+            case "comment" -> "<!--" + "x".repeat(bytes - 7) + "-->";
+            default -> {
+                String element = "<e a=\"1\">t</e>";
+                String elements = element.repeat(bytes / element.length());
+                yield elements + " ".repeat(bytes - elements.length());
+            }
+        };
     }
 }

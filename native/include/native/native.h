@@ -1,9 +1,9 @@
 // The library's door for the Java host. The JNI function itself is exported
 // under the name the JVM looks up for the host class's native method
 // reckonerXmlInterface (the class is the build setting OSTRAKON_JNI_CLASS):
-// it copies the request into a fresh exchange buffer, runs XML2CALC and
-// returns the response as a new string, or null when the request is null or
-// a JNI call or the allocation fails. It uses the JNI calling convention,
+// it reads the request into the calling thread's exchange buffer, runs
+// XML2CALC and returns the response as a new string, or null when the
+// request is null or a JNI call or the buffer's allocation fails. It uses the JNI calling convention,
 // __stdcall on 32-bit Windows, where it is exported both as "Java_..." and as
 // "_Java_...@12", the two names a 32-bit JVM looks for.
 #pragma once

@@ -1,0 +1,82 @@
+// Single JVM string calls, each in a native method of its own, for
+// StringCallsBench: what the entry's readings and its answer cost on the
+// JVM at hand. Each method reads the whole string the way its name says
+// and returns one unit or byte of it, so that nothing is left out.
+#include <jni.h>
+
+#include <cstddef>
+
+#include "ostrakon/ostrakon.h"
+
+namespace {
+
+// Room for any string the benchmark sends: at most 32,767 units, three bytes
+// each, and a terminator.
+constexpr std::size_t kMostUnits = OSTRAKON_EXCHANGE_BUFFER_SIZE;
+thread_local char utf_room[3 * kMostUnits + 1];
+thread_local jchar unit_room[kMostUnits];
+constexpr jsize kPieceUnits = 2048;
+
+constexpr char kAnswer[] =
+    "<RECKONER-INTERFACE><RI-OPERAND-1>12</RI-OPERAND-1><RI-OPERAND-2>30</RI-OPERAND-2>"
+    "<RI-OPERATION>+</RI-OPERATION><RI-RESULT>42</RI-RESULT>"
+    "<RI-RESULT-MESSAGE>Completed successfully</RI-RESULT-MESSAGE></RECKONER-INTERFACE>";
+
+jint units_of(JNIEnv* env, jstring s) {
+    const jsize n = env->GetStringLength(s);
+    return n <= static_cast<jsize>(kMostUnits) ? n : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL Java_ostrakon_StringCalls_utfLength(JNIEnv* env, jclass, jstring s) {
+    return env->GetStringUTFLength(s);
+}
+
+JNIEXPORT jint JNICALL Java_ostrakon_StringCalls_utfRegion(JNIEnv* env, jclass, jstring s) {
+    env->GetStringUTFRegion(s, 0, units_of(env, s), utf_room);
+    return utf_room[0];
+}
+
+JNIEXPORT jint JNICALL Java_ostrakon_StringCalls_region(JNIEnv* env, jclass, jstring s) {
+    env->GetStringRegion(s, 0, units_of(env, s), unit_room);
+    return unit_room[0];
+}
+
+JNIEXPORT jint JNICALL Java_ostrakon_StringCalls_regionPieces(JNIEnv* env, jclass, jstring s) {
+    const jsize n = units_of(env, s);
+    for (jsize start = 0; start < n; start += kPieceUnits) {
+        env->GetStringRegion(s, start, n - start < kPieceUnits ? n - start : kPieceUnits, unit_room);
+    }
+    return unit_room[0];
+}
+
+JNIEXPORT jint JNICALL Java_ostrakon_StringCalls_critical(JNIEnv* env, jclass, jstring s) {
+    const jchar* units = env->GetStringCritical(s, nullptr);
+    if (units == nullptr) return 0;
+    const jint first = units[0];
+    env->ReleaseStringCritical(s, units);
+    return first;
+}
+
+JNIEXPORT jint JNICALL Java_ostrakon_StringCalls_utfChars(JNIEnv* env, jclass, jstring s) {
+    const char* bytes = env->GetStringUTFChars(s, nullptr);
+    if (bytes == nullptr) return 0;
+    const jint first = bytes[0];
+    env->ReleaseStringUTFChars(s, bytes);
+    return first;
+}
+
+JNIEXPORT jstring JNICALL Java_ostrakon_StringCalls_newStringUtf(JNIEnv* env, jclass) {
+    return env->NewStringUTF(kAnswer);
+}
+
+JNIEXPORT jstring JNICALL Java_ostrakon_StringCalls_newString(JNIEnv* env, jclass) {
+    jchar units[sizeof kAnswer - 1];
+    for (std::size_t i = 0; i + 1 < sizeof kAnswer; ++i) units[i] = static_cast<unsigned char>(kAnswer[i]);
+    return env->NewString(units, static_cast<jsize>(sizeof kAnswer - 1));
+}
+
+}  // extern "C"

@@ -1,0 +1,39 @@
+// How the JNI entry reads a request into the exchange buffer: as modified
+// UTF-8, the bytes a JVM's own conversion gives, without measuring the whole
+// string first. Two ways, for JVMs whose string calls cost differently.
+#pragma once
+
+#include <jni.h>
+
+#include <cstdint>
+
+namespace ostrakon {
+
+enum class RequestReading {
+    // The UTF-16 code units in pieces (GetStringRegion), each converted
+    // straight into the buffer by the library's own conversion.
+    utf16_pieces,
+    // The JVM's own conversion straight into the buffer (GetStringUTFRegion)
+    // when the request cannot take more bytes than the buffer holds, so that
+    // no pass measures it first; a longer one in UTF-16 pieces.
+    jvm_conversion,
+};
+
+// The reading that is the faster on a JVM that reports this JNI version
+// (GetVersion).
+RequestReading fastest_reading(jint jni_version);
+
+// The length word that tells XML2CALC to reject a request the buffer cannot
+// hold.
+std::int32_t overlong_length_word();
+
+// Puts the request's modified UTF-8 at the start of buffer, which holds the
+// exchange buffer's bytes and a spare one, and returns its length word: its
+// byte count, or overlong_length_word() when it has more bytes than the
+// exchange buffer. An overlong request is converted only until that is
+// known: its units are never counted past the buffer's size. The bytes
+// behind the request are left as they were, but for the spare byte and
+// whatever an overlong request's conversion reached.
+std::int32_t read_request(JNIEnv* env, jstring request, char* buffer, RequestReading reading);
+
+}  // namespace ostrakon

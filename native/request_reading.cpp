@@ -1,0 +1,71 @@
+#include "native/request_reading.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "native/utf16_to_modified_utf8.h"
+#include "request/xml2calc.h"
+
+namespace ostrakon {
+namespace {
+
+// The units read with one GetStringRegion call: a small array on the stack,
+// large enough that the calls' own cost is small beside the copying.
+constexpr std::size_t kPieceUnits = 2048;
+
+// Every unit takes one to three bytes.
+constexpr std::size_t kMaxBytesPerUnit = 3;
+
+std::int32_t read_utf16_pieces(JNIEnv* env, jstring request, jsize units, char* buffer) {
+    jchar piece[kPieceUnits];
+    std::size_t written = 0;
+    for (jsize start = 0; start < units;) {
+        const std::size_t left = static_cast<std::size_t>(units - start);
+        // Each unit left takes at least the one byte that is no longer there.
+        if (left > kExchangeBufferSize - written) return overlong_length_word();
+        const jsize count = static_cast<jsize>(std::min(left, kPieceUnits));
+        // Inside the string's length, so the JVM has no index to refuse and
+        // raises no exception to check for.
+        env->GetStringRegion(request, start, count, piece);
+        const Utf16Conversion converted = utf16_to_modified_utf8(piece, static_cast<std::size_t>(count),
+                                                                 buffer + written, kExchangeBufferSize - written);
+        if (!converted.fits) return overlong_length_word();
+        written += converted.written;
+        start += count;
+    }
+    return static_cast<std::int32_t>(written);
+}
+
+// The JVM writes the bytes and a terminator, and modified UTF-8 holds no
+// zero byte, so the terminator gives the length.
+std::int32_t read_jvm_conversion(JNIEnv* env, jstring request, jsize units, char* buffer) {
+    env->GetStringUTFRegion(request, 0, units, buffer);
+    return static_cast<std::int32_t>(std::strlen(buffer));
+}
+
+}  // namespace
+
+// JDK 17 (JNI 10) copies a string's units out about fifteen times faster
+// than it converts them, so its units and a conversion of the library's own
+// do best; JDK 25 (JNI 24) takes as long for either, and there one pass of
+// its own conversion beats the copy and a second pass. JVMs between them are
+// taken for the later kind.
+RequestReading fastest_reading(jint jni_version) {
+    return jni_version > JNI_VERSION_10 ? RequestReading::jvm_conversion : RequestReading::utf16_pieces;
+}
+
+std::int32_t overlong_length_word() { return static_cast<std::int32_t>(kExchangeBufferSize + 1); }
+
+std::int32_t read_request(JNIEnv* env, jstring request, char* buffer, RequestReading reading) {
+    const jsize units = env->GetStringLength(request);
+    // At least a byte a unit: the count alone tells most overlong requests.
+    if (units < 0 || static_cast<std::size_t>(units) > kExchangeBufferSize) return overlong_length_word();
+    if (reading == RequestReading::jvm_conversion &&
+        static_cast<std::size_t>(units) <= kExchangeBufferSize / kMaxBytesPerUnit) {
+        return read_jvm_conversion(env, request, units, buffer);
+    }
+    return read_utf16_pieces(env, request, units, buffer);
+}
+
+}  // namespace ostrakon
