@@ -8,6 +8,7 @@
 #include "runtime/linkage.h"
 #include "runtime/numbers.h"
 #include "runtime/characters.h"
+#include "operand_cases.h"
 
 namespace ostrakon {
 namespace {
@@ -134,6 +135,28 @@ TEST(Numval, LineEndsAndSignsAcrossPieces) {
         NumberReader reader;
         for (const std::string_view piece : c.pieces) reader.feed(piece);
         EXPECT_EQ(reader.value(), c.value) << ::testing::PrintToString(c.pieces);
+    }
+}
+
+// The table that the Java hosts' reading of a typed operand follows too: each
+// text read whole and in two pieces cut at every place.
+TEST(Numval, SharedOperandTable) {
+    const std::vector<OperandCase> cases = load_operand_cases(OSTRAKON_OPERAND_CASES);
+    ASSERT_FALSE(cases.empty());
+    for (const OperandCase& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line) + ": \"" + c.text + '"');
+        NumberReader whole;
+        whole.feed(c.text);
+        EXPECT_EQ(whole.is_number(), !c.not_a_number);
+        EXPECT_EQ(whole.value(), c.value);
+        EXPECT_TRUE(!c.clamped || c.value == INT32_MAX || c.value == INT32_MIN);
+        EXPECT_TRUE(!c.not_a_number || !(c.clamped || c.cut));
+        for (std::size_t cut = 0; cut <= c.text.size(); ++cut) {
+            NumberReader pieces;
+            pieces.feed(std::string_view(c.text).substr(0, cut));
+            pieces.feed(std::string_view(c.text).substr(cut));
+            EXPECT_EQ(pieces.value(), c.value) << "cut at " << cut;
+        }
     }
 }
 

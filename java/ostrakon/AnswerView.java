@@ -101,8 +101,8 @@ final class AnswerView extends JPanel {
     }
 
     private static String notANumberMessage(Calculation calculation) {
-        boolean first = !OperandText.isNumber(calculation.typed1());
-        boolean second = !OperandText.isNumber(calculation.typed2());
+        boolean first = !OperandText.read(calculation.typed1()).isNumber();
+        boolean second = !OperandText.read(calculation.typed2()).isNumber();
         if (first && second) {
             return "Neither operand is a number: nothing was computed";
         }

@@ -119,11 +119,11 @@ final class Calculation {
 
     /** Why the first operand was read as another value, or that it is not a number; empty when read as typed. */
     public String hint1() {
-        return hint(typed1, answer == null ? 0 : answer.operand1);
+        return OperandText.read(typed1).note();
     }
 
     public String hint2() {
-        return hint(typed2, answer == null ? 0 : answer.operand2);
+        return OperandText.read(typed2).note();
     }
 
     /** The calculation on one line, for the history. */
@@ -143,14 +143,6 @@ final class Calculation {
     /** The calculation as the library read it, without the result. */
     public String expression() {
         return operand1() + " " + operationRead() + " " + operand2();
-    }
-
-    /** Before an answer, all there is to say about an operand is whether it is a number. */
-    private String hint(String typed, int read) {
-        if (answer == null) {
-            return OperandText.isNumber(typed) ? "" : OperandText.NOT_A_NUMBER;
-        }
-        return OperandText.hint(typed, read);
     }
 
     private Answer answered() {

@@ -19,7 +19,7 @@ final class CalculatorModel {
 
     /** @throws IllegalArgumentException when the host's answer is neither a rejection nor a readable response */
     public Calculation calculate(String operand1, String operation, String operand2) {
-        if (!OperandText.isNumber(operand1) || !OperandText.isNumber(operand2)) {
+        if (!OperandText.read(operand1).isNumber() || !OperandText.read(operand2).isNumber()) {
             return Calculation.notANumber(operand1, operation, operand2);
         }
         String request = ReckonerCli.request(operand1, operation, operand2);

@@ -139,7 +139,7 @@ final class CalculatorPanel extends JPanel {
 
     private static void showHint(JLabel label, String hint) {
         label.setText(hint);
-        label.setForeground(OperandText.NOT_A_NUMBER.equals(hint) ? StatusIcon.ERROR : HINT_WARNING);
+        label.setForeground(OperandText.NOT_A_NUMBER.equals(hint) || OperandText.EMPTY.equals(hint) ? StatusIcon.ERROR : HINT_WARNING);
     }
 
     private static JTextField operandField(String name) {

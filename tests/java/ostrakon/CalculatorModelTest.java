@@ -43,8 +43,8 @@ class CalculatorModelTest {
                         "read as 7: the fraction is cut", "read as 0: the fraction is cut"),
                 Arguments.of("5.", "-", "2.000", Status.COMPLETED, 3L, Documents.COMPLETED, 5, 2, "", ""),
                 Arguments.of("abc", "+", "1", Status.NOT_A_NUMBER, null, null, null, null, "not a number", ""),
-                Arguments.of("12", "+", "", Status.NOT_A_NUMBER, null, null, null, null, "", "not a number"),
-                Arguments.of("1e3", "*", ".5", Status.NOT_A_NUMBER, null, null, null, null,
+                Arguments.of("12", "+", "", Status.NOT_A_NUMBER, null, null, null, null, "", "empty"),
+                Arguments.of("1e3", "*", "1,000", Status.NOT_A_NUMBER, null, null, null, null,
                         "not a number", "not a number"),
                 Arguments.of(OVERSIZED, "+", "1", Status.REJECTED, null, null, null, null, "", ""));
     }
