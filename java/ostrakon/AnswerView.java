@@ -19,6 +19,7 @@ import javax.swing.UIManager;
 final class AnswerView extends JPanel {
     private static final long serialVersionUID = 1L;
     static final String PROMPT = "Type two numbers and press Enter";
+    static final String OVERFLOW = "Overflow";
     /** A result has at most 18 digits and a sign. */
     private static final String WIDEST_RESULT = "-888888888888888888";
 
@@ -73,14 +74,15 @@ final class AnswerView extends JPanel {
                         StatusIcon.Kind.SUCCESS, calculation.message());
                 break;
             case OVERFLOW:
-                show(calculation.expression() + " =", Long.toString(calculation.result()),
-                        StatusIcon.Kind.WARNING, calculation.message());
+                // The record holds 0 then, which is no answer to show.
+                show(calculation.expression() + " =", OVERFLOW, StatusIcon.Kind.WARNING, calculation.message());
+                result.setForeground(StatusIcon.WARNING);
                 break;
             case REJECTED:
                 showError("Rejected", "The library rejected the request");
                 break;
             default:
-                showError("Not a number", notANumberMessage(calculation));
+                showError(notANumberHeadline(calculation), notANumberMessage(calculation));
         }
     }
 
@@ -100,12 +102,33 @@ final class AnswerView extends JPanel {
         message.putClientProperty(StatusIcon.Kind.class, kind);
     }
 
+    /** "Empty" when every operand that is not a number is empty. */
+    private static String notANumberHeadline(Calculation calculation) {
+        OperandText first = OperandText.read(calculation.typed1());
+        OperandText second = OperandText.read(calculation.typed2());
+        boolean onlyEmpty = (first.isNumber() || first.isEmpty()) && (second.isNumber() || second.isEmpty());
+        return onlyEmpty ? "Empty" : "Not a number";
+    }
+
     private static String notANumberMessage(Calculation calculation) {
-        boolean first = !OperandText.read(calculation.typed1()).isNumber();
-        boolean second = !OperandText.read(calculation.typed2()).isNumber();
-        if (first && second) {
-            return "Neither operand is a number: nothing was computed";
+        OperandText first = OperandText.read(calculation.typed1());
+        OperandText second = OperandText.read(calculation.typed2());
+        String problem;
+        if (first.isNumber()) {
+            problem = "The second operand is " + fault(second);
+        } else if (second.isNumber()) {
+            problem = "The first operand is " + fault(first);
+        } else if (first.isEmpty() && second.isEmpty()) {
+            problem = "Both operands are empty";
+        } else if (!first.isEmpty() && !second.isEmpty()) {
+            problem = "Neither operand is a number";
+        } else {
+            problem = "The first operand is " + fault(first) + " and the second " + fault(second);
         }
-        return (first ? "The first" : "The second") + " operand is not a number: nothing was computed";
+        return problem + ": nothing was computed";
+    }
+
+    private static String fault(OperandText operand) {
+        return operand.isEmpty() ? "empty" : "not a number";
     }
 }

@@ -132,7 +132,7 @@ final class Calculation {
             case COMPLETED:
                 return expression() + " = " + result();
             case OVERFLOW:
-                return expression() + " = " + result() + " (" + message() + ")";
+                return expression() + ": " + message();
             case REJECTED:
                 return typedExpression() + ": rejected by the library";
             default:

@@ -5,13 +5,12 @@ import java.awt.Font;
 import java.awt.GridBagConstraints;
 import java.awt.GridBagLayout;
 import java.awt.Insets;
-import java.awt.Window;
+import java.awt.event.KeyEvent;
 import javax.swing.JLabel;
 import javax.swing.JPanel;
 import javax.swing.JScrollPane;
 import javax.swing.JTextArea;
 import javax.swing.JToggleButton;
-import javax.swing.SwingUtilities;
 import javax.swing.UIManager;
 
 /** The request and response documents of the last calculation, folded away until asked for. */
@@ -25,10 +24,14 @@ final class DocumentsView extends JPanel {
     private final JTextArea request = documentArea("request", 3, true);
     private final JTextArea response = documentArea("response", 7, false);
     private final JPanel documents = new JPanel(new GridBagLayout());
+    private final transient Runnable onFold;
 
-    DocumentsView() {
+    /** @param onFold runs after the documents have been folded or unfolded */
+    DocumentsView(Runnable onFold) {
         super(new BorderLayout(0, 6));
+        this.onFold = onFold;
         toggle.setName("documentsToggle");
+        toggle.setMnemonic(KeyEvent.VK_D);
         toggle.setContentAreaFilled(false);
         toggle.setBorderPainted(false);
         toggle.setFocusPainted(true);
@@ -46,10 +49,11 @@ final class DocumentsView extends JPanel {
         toggle.setSelected(unfolded);
         toggle.setText(unfolded ? UNFOLDED : FOLDED);
         documents.setVisible(unfolded);
-        Window window = SwingUtilities.getWindowAncestor(this);
-        if (window != null) {
-            window.pack();
-        }
+        onFold.run();
+    }
+
+    boolean unfolded() {
+        return toggle.isSelected();
     }
 
     void show(Calculation calculation) {

@@ -5,6 +5,7 @@ import java.awt.FlowLayout;
 import java.awt.Font;
 import java.awt.Toolkit;
 import java.awt.datatransfer.StringSelection;
+import java.awt.event.KeyEvent;
 import javax.swing.BorderFactory;
 import javax.swing.DefaultListModel;
 import javax.swing.JButton;
@@ -21,24 +22,30 @@ import javax.swing.ListSelectionModel;
 final class HistoryView extends JPanel {
     private static final long serialVersionUID = 1L;
     static final int CAPACITY = 10;
+    private static final int VISIBLE_ROWS = 6;
 
     private final History history = new History(CAPACITY);
     private final DefaultListModel<String> entries = new DefaultListModel<>();
+    private final JButton copy = new JButton("Copy");
 
     HistoryView() {
         super(new BorderLayout(0, 4));
         JList<String> list = new JList<>(entries);
         list.setName("history");
         list.setSelectionMode(ListSelectionModel.MULTIPLE_INTERVAL_SELECTION);
-        list.setVisibleRowCount(CAPACITY);
+        list.setVisibleRowCount(VISIBLE_ROWS);
         list.setFont(list.getFont().deriveFont(Font.PLAIN));
-        list.setPrototypeCellValue("-2147483648 * -2147483648 = 0 (" + Calculation.OVERFLOW_MESSAGE + ")");
-        JButton copy = new JButton("Copy");
+        // Longer entries scroll sideways.
+        list.setPrototypeCellValue("-2147483648 * -2147483648 = 4611686016279904256");
         copy.setName("copyHistory");
+        copy.setMnemonic(KeyEvent.VK_P);
         copy.setToolTipText("Copy the whole history to the clipboard");
+        copy.setEnabled(false);
         copy.addActionListener(e -> Toolkit.getDefaultToolkit().getSystemClipboard()
                 .setContents(new StringSelection(history.text()), null));
         JLabel title = new JLabel("History");
+        title.setDisplayedMnemonic(KeyEvent.VK_H);
+        title.setLabelFor(list);
         title.setBorder(BorderFactory.createEmptyBorder(0, 0, 2, 0));
         JPanel buttons = new JPanel(new FlowLayout(FlowLayout.RIGHT, 0, 0));
         buttons.add(copy);
@@ -53,5 +60,6 @@ final class HistoryView extends JPanel {
         for (String entry : history.entries()) {
             entries.addElement(entry);
         }
+        copy.setEnabled(!entries.isEmpty());
     }
 }

@@ -119,7 +119,7 @@ class CalculatorModelTest {
                 "  <RI-RESULT>0</RI-RESULT>",
                 "  <RI-RESULT-MESSAGE>Numeric overflow occurred</RI-RESULT-MESSAGE>",
                 "</RECKONER-INTERFACE>"), calculation.responseForReading());
-        assertEquals("1000000000 * 1000000000 = 0 (Numeric overflow occurred)", calculation.summary());
+        assertEquals("1000000000 * 1000000000: Numeric overflow occurred", calculation.summary());
     }
 
     @Test

@@ -75,7 +75,7 @@ class CalculatorWindowTest {
     @CsvSource({
         "12, +, 30, operand1, 12 + 30 =, 42, Completed successfully, SUCCESS",
         "-7, *, 6, operation, -7 * 6 =, -42, Completed successfully, SUCCESS",
-        "1000000000, *, 1000000000, operand2, 1000000000 * 1000000000 =, 0, Numeric overflow occurred, WARNING",
+        "1000000000, *, 1000000000, operand2, 1000000000 * 1000000000 =, Overflow, Numeric overflow occurred, WARNING",
         "-999999999, *, 1000000001, operand2, -999999999 * 1000000001 =, -999999999999999999, Completed successfully,"
                 + " SUCCESS",
     })
