@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "bench/comparison_rows.h"
-#include "bench/counting_allocator.h"
-#include "bench/reckoner_job.h"
+#include "comparison_rows.h"
+#include "counting_allocator.h"
+#include "reckoner_job.h"
 
 namespace ostrakon::bench {
 namespace {

@@ -1,4 +1,4 @@
-#include "bench/reckoner_job.h"
+#include "reckoner_job.h"
 
 #include <charconv>
 #include <cstring>

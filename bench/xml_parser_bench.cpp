@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "bench/request_documents.h"
+#include "request_documents.h"
 #include "xml/xml_parser.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "bench/counting_allocator.h"
+#include "counting_allocator.h"
 #include "native/module_table.h"
 #include "ostrakon/ostrakon.h"
 #include "runtime/linkage.h"

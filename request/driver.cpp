@@ -14,7 +14,7 @@ std::int32_t prepare_answer(const RecordInputs& inputs, bool accepted, xmlchk::W
     // stands. It writes the whole of the result and the message.
     const std::int32_t code = reckon(record);
     if (accepted) {
-        response.prepare(writer);
+        response.prepare(writer, code);
     } else {
         response.prepare_rejection(writer);
     }

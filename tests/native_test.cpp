@@ -12,7 +12,7 @@
 
 #include "native/native.h"
 #include "request/xml2calc.h"
-#include "tests/request_cases.h"
+#include "request_cases.h"
 
 extern "C" jstring OSTRAKON_JNI_FUNCTION(JNIEnv* env, jobject self, jstring request);
 

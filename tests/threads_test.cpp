@@ -11,8 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "native/shared_state.h"
 #include "ostrakon/ostrakon.h"
+#include "runtime/unicode.h"
+#include "shared_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/xml_conformance_cases.h"
+#include "xml_conformance_cases.h"
 
 #include <cstdint>
 #include <fstream>

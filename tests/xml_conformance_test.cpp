@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "xml/xml_parser.h"
-#include "tests/xml_conformance_cases.h"
-#include "tests/xml_trace.h"
+#include "xml_conformance_cases.h"
+#include "xml_trace.h"
 
 namespace ostrakon {
 namespace {

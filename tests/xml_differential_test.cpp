@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/xml_conformance_cases.h"
-#include "tests/xml_expat_oracle.h"
+#include "xml_conformance_cases.h"
+#include "xml_expat_oracle.h"
 
 namespace ostrakon {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "xml/xml_parser.h"
-#include "tests/xml_trace.h"
+#include "xml_trace.h"
 
 namespace ostrakon {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/xml_expat_oracle.h"
+#include "xml_expat_oracle.h"
 
 #include <expat.h>
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/xml_trace.h"
+#include "xml_trace.h"
 #include "xml/xml_chars.h"
 
 namespace ostrakon {

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/xml_trace.h"
+#include "xml_trace.h"
 
 namespace ostrakon {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/xmlchk_caller.h"
+#include "xmlchk_caller.h"
 #include "xmlwriter/xmlchk.h"
 #include "runtime/unicode.h"
 

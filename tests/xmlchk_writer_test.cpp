@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
-#include "tests/xmlchk_caller.h"
-#include "xmlwriter/preparation.h"
+#include "xmlchk_caller.h"
+#include "preparation.h"
 #include "xmlwriter/xmlchk.h"
 #include "runtime/unicode.h"
 
@@ -523,6 +523,18 @@ TEST(XmlchkMultiByte, TheFastPathAgreesWithTheByteByBytePath) {
                 EXPECT_TRUE(fast == slow);
             }
         }
+    }
+}
+
+// A one-byte item, as the request's response prepares its operation, is
+// prepared as the general preparation would.
+TEST(XmlchkPieces, ASingleByteIsPreparedAsAnyItem) {
+    for (unsigned b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const auto byte = static_cast<std::uint8_t>(b);
+        const xmlchk::Content fast = xmlchk::prepare_single_byte(&byte);
+        const xmlchk::Content slow = xmlchk::prepare_characters<xmlchk::AlphanumericForm>(&byte, 1, false);
+        EXPECT_TRUE(fast == slow);
     }
 }
 

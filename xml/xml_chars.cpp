@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "runtime/utf8.h"
-#include "xml/xml_scanners.h"
+#include "xml_scanners.h"
 
 namespace ostrakon {
 
@@ -61,7 +61,7 @@ std::uint32_t xml_encode_utf8(std::uint32_t c, char* out) {
 
 const unsigned char* xml_skip_long_text(const unsigned char* p, const unsigned char* end) {
     using namespace xml_word;
-    while (end - p >= kWordBytes && plain_text_bytes(load(p)) == kHigh) p += kWordBytes;
+    while (end - p >= kWordBytes && byte_words::all(plain_text_bytes(byte_words::load<Word>(p)))) p += kWordBytes;
     while (p != end && xml_byte_is(*p, xml_byte::kText)) ++p;
     return p;
 }

@@ -1,6 +1,6 @@
 // The prolog and the epilog: the XML declaration, comments and processing
 // instructions, which are checked and give no event.
-#include "xml/xml_scanners.h"
+#include "xml_scanners.h"
 
 namespace ostrakon {
 

@@ -1,6 +1,6 @@
 // One piece in national characters, its content from a single-byte data item
 // or, when there is none, from a national one.
-#include "xmlwriter/output.h"
+#include "output.h"
 
 namespace ostrakon::xmlchk {
 

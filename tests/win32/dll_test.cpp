@@ -12,9 +12,9 @@
 
 #include "calc/reckoner.h"
 #include "ostrakon/ostrakon.h"
-#include "tests/request_cases.h"
-#include "tests/win32/fake_jni.h"
-#include "tests/win32/tally.h"
+#include "request_cases.h"
+#include "fake_jni.h"
+#include "tally.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
-// The parser's character layer, shared by its source files: byte classes,
-// the XML character and name rules, and the scanners that step over runs of
-// bytes. The scanners are inline, as they are the parser's inner loops; each
-// reads [p, end) only. The parser's UTF-8 decoder, utf8_decode_xml, lives
+// The parser's character layer: byte classes, the XML character and name
+// rules, and the scanners that step over runs of bytes. The scanners are
+// inline, as they are the parser's inner loops, and the inline hot path of
+// xml_parser.h runs them in its caller's code; each reads [p, end) only. The parser's UTF-8 decoder, utf8_decode_xml, lives
 // beside the library's others in runtime/utf8.h.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "runtime/byte_words.h"
 
 namespace ostrakon {
 
@@ -117,11 +118,7 @@ inline const unsigned char* xml_skip_space(const unsigned char* p, const unsigne
 // Whether the n bytes at a and at b are the same, compared a word at a time;
 // the last word of a name longer than a word overlaps the one before.
 inline bool xml_same_bytes(const unsigned char* a, const unsigned char* b, std::size_t n) {
-    const auto word_at = [](const unsigned char* p) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    };
+    const auto word_at = [](const unsigned char* p) { return byte_words::load<std::uint64_t>(p); };
     if (n < 8) {
         for (std::size_t i = 0; i < n; ++i) {
             if (a[i] != b[i]) return false;
@@ -140,28 +137,12 @@ namespace xml_word {
 
 using Word = std::size_t;
 inline constexpr std::ptrdiff_t kWordBytes = sizeof(Word);
-inline constexpr Word kOnes = ~Word{0} / 0xFF;  // 0x01 in every byte
-inline constexpr Word kHigh = kOnes * 0x80;     // each byte's high bit
-inline constexpr Word kLow = kOnes * 0x7F;      // each byte's other bits
-
-inline Word load(const unsigned char* p) {
-    Word w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-// The high bit of every byte that is not zero. No carry crosses a byte, so
-// each byte's answer is its own, whatever the bytes beside it hold.
-constexpr Word nonzero_bytes(Word x) { return (((x & kLow) + kLow) | x) & kHigh; }
-
-// The high bit of every byte from 0x20 to 0x7F.
-constexpr Word printable_ascii_bytes(Word w) { return ((w & kLow) + kOnes * 0x60) & ~w & kHigh; }
 
 // The high bit of every byte that plain content text runs over: printable
 // ASCII other than < & ]. Tab, LF and the rest are left to the table.
 constexpr Word plain_text_bytes(Word w) {
-    return printable_ascii_bytes(w) & nonzero_bytes(w ^ (kOnes * '<')) & nonzero_bytes(w ^ (kOnes * '&')) &
-           nonzero_bytes(w ^ (kOnes * ']'));
+    using namespace byte_words;
+    return printable_ascii_bytes(w) & bytes_other_than(w, '<') & bytes_other_than(w, '&') & bytes_other_than(w, ']');
 }
 
 }  // namespace xml_word

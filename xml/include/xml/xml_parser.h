@@ -34,7 +34,6 @@
 // produce no event.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
