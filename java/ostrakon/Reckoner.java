@@ -1,8 +1,13 @@
 package ostrakon;
 
+import java.util.Objects;
+
 /**
- * The host side of the native calculator: one XML request document in, one
- * XML response document out.
+ * The host side of the native calculator: typed calls, {@link #compute} and
+ * {@link #respond}, which answer with an {@link Answer} and throw a
+ * {@link RejectedRequestException} with the library's reason, over the
+ * native method {@link #reckonerXmlInterface}: one XML request document in,
+ * one XML response document out.
  *
  * <p>The first use of the class loads the native library, trying in turn:
  * <ol>
@@ -17,12 +22,17 @@ package ostrakon;
  * {@link UnsatisfiedLinkError} that names the platform and what each way found.
  *
  * <p>The library keeps its state process-wide: a request that omits a field
- * leaves the previous request's value in place. Calls from several threads,
- * through one instance or several, are served one at a time.
+ * leaves the previous request's value in place. {@link #compute} sends all
+ * three fields, so its answer depends on its arguments alone. Calls from
+ * several threads, through one instance or several, behave as if served one
+ * at a time.
  */
 public final class Reckoner {
     /** System property naming the library file, an absolute path; optional. */
     public static final String LIBRARY_PROPERTY = "ostrakon.library";
+
+    /** The response to a rejected request: the root's start tag alone. */
+    private static final String REJECTION = "<RECKONER-INTERFACE>";
 
     static {
         NativeLibrary.load(System.getProperty(LIBRARY_PROPERTY));
@@ -30,6 +40,51 @@ public final class Reckoner {
 
     /** Makes a calculator; every instance shares the one library state. */
     public Reckoner() {}
+
+    /**
+     * Computes one operation on two operands. The request sets all three
+     * fields, so no other request's values reach it, and the library never
+     * rejects it.
+     *
+     * @param operand1 the first operand
+     * @param operation the operation
+     * @param operand2 the second operand
+     * @return the library's answer
+     * @throws NullPointerException when the operation is null
+     */
+    public Answer compute(int operand1, Operation operation, int operand2) {
+        Objects.requireNonNull(operation, "operation");
+        return respond("<RECKONER-INTERFACE><RI-OPERAND-1>" + operand1 + "</RI-OPERAND-1><RI-OPERAND-2>" + operand2
+                + "</RI-OPERAND-2><RI-OPERATION>" + operation.symbol() + "</RI-OPERATION></RECKONER-INTERFACE>");
+    }
+
+    /**
+     * Sends a request document as it is and reads the response. An element
+     * the document omits keeps the previous request's value, and any
+     * character may be sent as the operation: one that is none of the three
+     * is answered with a null {@link Answer#operation()} and the result 0.
+     *
+     * @param requestDocument the request document, at most 32,767 bytes in
+     *     the JVM's modified UTF-8 (a character beyond ASCII takes two or
+     *     three bytes)
+     * @return the library's answer
+     * @throws RejectedRequestException when the library rejects the document,
+     *     with the fault its parser found and where, or with the fault
+     *     {@value RejectedRequestException#TOO_LONG} for a document longer
+     *     than it reads
+     * @throws NullPointerException when the document is null
+     */
+    public Answer respond(String requestDocument) {
+        Objects.requireNonNull(requestDocument, "requestDocument");
+        String response = reckonerXmlInterface(requestDocument);
+        if (response == null) {
+            throw new IllegalStateException("the library returned no response");
+        }
+        if (response.equals(REJECTION)) {
+            throw Diagnosis.rejection(requestDocument, diagnose(requestDocument));
+        }
+        return ResponseReader.read(response);
+    }
 
     /**
      * Computes one request.
@@ -41,4 +96,11 @@ public final class Reckoner {
      *     {@code <RECKONER-INTERFACE>}; null for a null request
      */
     public native String reckonerXmlInterface(String request);
+
+    /**
+     * Runs the library's parser over the request as the native method reads
+     * it, touching nothing the library keeps between calls, and says what it
+     * found: the value {@link Diagnosis} reads. Called after a rejection only.
+     */
+    static native long diagnose(String request);
 }

@@ -68,6 +68,13 @@ public:
     XmlFault fault() const { return fault_; }
     // Byte offset of the fault; the position reached after any other event.
     std::int32_t offset() const { return static_cast<std::int32_t>(pos_); }
+    // The name of the innermost open element, empty when none is open; after
+    // a fault, of the one open where the parse stopped.
+    std::string_view open_element() const {
+        if (depth_ == 0) return {};
+        const NameRef open = innermost_open();
+        return {reinterpret_cast<const char*>(doc_) + open.offset, open.length};
+    }
 
 private:
     enum class Phase : std::uint8_t {

@@ -1,0 +1,133 @@
+package ostrakon;
+
+/**
+ * Reads an accepted request's response into an {@link Answer}. The library
+ * writes the whole record in one layout: the root's start tag, one element a
+ * field in the record's order, the root's end tag, no white space. A
+ * character field goes out either as its text, with the five predefined
+ * references, or, when it holds a control character, as the hexadecimal
+ * digits of its bytes in an element whose name has {@code hex.} before it.
+ */
+final class ResponseReader {
+    private static final String ROOT = "RECKONER-INTERFACE";
+    private static final String HEX_PREFIX = "hex.";
+
+    private final String document;
+    private int at;
+
+    private ResponseReader(String document) {
+        this.document = document;
+    }
+
+    /** @throws IllegalStateException when the document is not in the library's layout */
+    static Answer read(String document) {
+        return new ResponseReader(document).answer();
+    }
+
+    private Answer answer() {
+        expect("<" + ROOT + ">");
+        int operand1 = parseInt(field("RI-OPERAND-1"));
+        int operand2 = parseInt(field("RI-OPERAND-2"));
+        String operation = field("RI-OPERATION");
+        long result = parseLong(field("RI-RESULT"));
+        String message = field("RI-RESULT-MESSAGE");
+        expect("</" + ROOT + ">");
+        if (at != document.length()) {
+            throw malformed("text after the root's end tag");
+        }
+        return new Answer(operand1, operand2, operation, result, message, document);
+    }
+
+    /** The field's text, decoded. */
+    private String field(String name) {
+        boolean hex = document.startsWith("<" + HEX_PREFIX, at);
+        String element = hex ? HEX_PREFIX + name : name;
+        expect("<" + element + ">");
+        int end = document.indexOf("</" + element + ">", at);
+        if (end < 0) {
+            throw malformed("no end tag of " + element);
+        }
+        String content = document.substring(at, end);
+        at = end;
+        expect("</" + element + ">");
+        return hex ? fromHex(content, name) : unescaped(content, name);
+    }
+
+    private void expect(String markup) {
+        if (!document.startsWith(markup, at)) {
+            throw malformed("expected " + markup + " at index " + at);
+        }
+        at += markup.length();
+    }
+
+    private String unescaped(String content, String name) {
+        StringBuilder text = new StringBuilder(content.length());
+        for (int i = 0; i < content.length(); i++) {
+            char c = content.charAt(i);
+            if (c != '&') {
+                text.append(c);
+                continue;
+            }
+            int semicolon = content.indexOf(';', i);
+            if (semicolon < 0) {
+                throw malformed("an unfinished reference in " + name);
+            }
+            text.append(predefined(content.substring(i + 1, semicolon), name));
+            i = semicolon;
+        }
+        return text.toString();
+    }
+
+    private char predefined(String entity, String name) {
+        switch (entity) {
+            case "lt":
+                return '<';
+            case "gt":
+                return '>';
+            case "amp":
+                return '&';
+            case "quot":
+                return '"';
+            case "apos":
+                return '\'';
+            default:
+                throw malformed("the reference &" + entity + "; in " + name);
+        }
+    }
+
+    /** Two hexadecimal digits a byte; the bytes are control characters, one character each. */
+    private String fromHex(String digits, String name) {
+        if (digits.length() % 2 != 0) {
+            throw malformed("an odd number of hexadecimal digits in " + name);
+        }
+        StringBuilder text = new StringBuilder(digits.length() / 2);
+        for (int i = 0; i < digits.length(); i += 2) {
+            try {
+                text.append((char) Integer.parseInt(digits.substring(i, i + 2), 16));
+            } catch (NumberFormatException e) {
+                throw malformed("no hexadecimal digits in " + name);
+            }
+        }
+        return text.toString();
+    }
+
+    private int parseInt(String text) {
+        try {
+            return Integer.parseInt(text);
+        } catch (NumberFormatException e) {
+            throw malformed("no 32-bit number: " + text);
+        }
+    }
+
+    private long parseLong(String text) {
+        try {
+            return Long.parseLong(text);
+        } catch (NumberFormatException e) {
+            throw malformed("no 64-bit number: " + text);
+        }
+    }
+
+    private IllegalStateException malformed(String what) {
+        return new IllegalStateException("the library's response is not in its layout: " + what + ": " + document);
+    }
+}
