@@ -25,7 +25,9 @@ import java.util.Objects;
  * leaves the previous request's value in place. {@link #compute} sends all
  * three fields, so its answer depends on its arguments alone. Calls from
  * several threads, through one instance or several, behave as if served one
- * at a time.
+ * at a time: each takes effect at one moment, wholly before or after any
+ * other, though none waits for another's request to be read or its response
+ * to be made.
  */
 public final class Reckoner {
     /** System property naming the library file, an absolute path; optional. */
