@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "diagnosis.h"
+#include "request/diagnosis.h"
 #include "request/xml2calc.h"
 
 #ifndef OSTRAKON_JNI_DIAGNOSE_FUNCTION

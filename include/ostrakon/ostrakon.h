@@ -62,12 +62,21 @@ OSTRAKON_API int32_t RECKONER(uint8_t* record);
  * word. */
 OSTRAKON_API int32_t XMLCHK_RESET(void);
 
-/* The JNI function of the host class ostrakon.Reckoner's native method
- * reckonerXmlInterface, declared when jni.h has been included first. A
- * library built for another host class exports it under that class's name. */
+/* The JNI functions of the host class ostrakon.Reckoner's native methods,
+ * declared when jni.h has been included first. A library built for another
+ * host class exports them under that class's name. reckonerXmlInterface
+ * computes a request; the static diagnose runs the same parser over a
+ * request, touching nothing the library keeps between calls, and returns its
+ * verdict in one word: from the lowest bit the fault's byte offset (16 bits),
+ * the fault's code (8 bits, 0 for a document read to its end), the byte
+ * offset and the byte length of the name of the element open at the fault
+ * (16 bits each, 0 when none is); -1 for a request longer than
+ * OSTRAKON_EXCHANGE_BUFFER_SIZE bytes, which is not parsed, and -2 when no
+ * memory was found to read it. */
 #if defined(JNIEXPORT) && !defined(OSTRAKON_BUILDING_LIBRARY)
 JNIEXPORT jstring JNICALL Java_ostrakon_Reckoner_reckonerXmlInterface(JNIEnv* env, jobject self,
                                                                       jstring request);
+JNIEXPORT jlong JNICALL Java_ostrakon_Reckoner_diagnose(JNIEnv* env, jclass host, jstring request);
 #endif
 
 #ifdef __cplusplus

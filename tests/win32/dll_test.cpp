@@ -24,10 +24,13 @@ using ReckonerEntry = decltype(&RECKONER);
 using ResetEntry = decltype(&XMLCHK_RESET);
 using Xml2calcEntry = decltype(&XML2CALC);
 using JniEntry = jstring(JNICALL*)(JNIEnv* env, jobject self, jstring request);
+using JniDiagnose = jlong(JNICALL*)(JNIEnv* env, jclass host, jstring request);
 
 constexpr const char* kLibrary = "ostrakon.dll";
 constexpr const char* kJniName = OSTRAKON_TEST_JNI_NAME;
 const std::string kJniDecoratedName = std::string("_") + kJniName + "@12";
+constexpr const char* kJniDiagnoseName = OSTRAKON_TEST_JNI_DIAGNOSE_NAME;
+const std::string kJniDiagnoseDecoratedName = std::string("_") + kJniDiagnoseName + "@12";
 
 // The library loaded for one part of the test and unloaded after it, so the
 // next part starts from its state before any request.
@@ -147,6 +150,37 @@ void run_sequence_through_jni(Tally& tally) {
     for (const auto& unused : answers) tally.check(false, "JNI: no case named \"" + unused.first + "\"");
 }
 
+// The parser's verdict through the host's second native method: the fault's
+// offset, its code and the open element's name, packed as the host reads them.
+void run_diagnose(Tally& tally) {
+    const LoadedLibrary library(tally);
+    const auto plain = library.find<JniDiagnose>(kJniDiagnoseName);
+    const auto entry = library.find<JniDiagnose>(kJniDiagnoseDecoratedName);
+    tally.check(plain == entry, "both diagnose names lead to one function");
+    if (entry == nullptr) return;
+    struct Case {
+        std::string request;
+        jlong verdict;
+    };
+    const Case cases[] = {
+        {"<RECKONER-INTERFACE/>", 0},
+        // Mismatched end tag (16) at the end tag's name, 38, in
+        // RI-OPERAND-1, 12 bytes from offset 21.
+        {"<RECKONER-INTERFACE><RI-OPERAND-1>12</RI-OPERAND-2></RECKONER-INTERFACE>",
+         38 | jlong{16} << 16 | jlong{21} << 24 | jlong{12} << 40},
+        // Unexpected end (5) at the length, with no element open.
+        {"", 5 << 16},
+        {std::string(OSTRAKON_EXCHANGE_BUFFER_SIZE + 1, ' '), -1},
+    };
+    FakeJni jni;
+    for (const Case& c : cases) {
+        const jlong verdict = entry(jni.env(), nullptr, jni.new_string(c.request));
+        tally.check(verdict == c.verdict, "diagnose " + c.request.substr(0, 40) + ": " + std::to_string(verdict));
+        const std::string faults = jni.call_faults();
+        tally.check(faults.empty(), "diagnose: " + faults);
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -154,5 +188,6 @@ int main() {
     run_entries(tally);
     run_sequence_through_xml2calc(tally);
     run_sequence_through_jni(tally);
+    run_diagnose(tally);
     return tally.finish();
 }

@@ -1,5 +1,5 @@
 // The parser's verdict on a request in one word.
-#include "diagnosis.h"
+#include "request/diagnosis.h"
 
 #include <cstddef>
 
