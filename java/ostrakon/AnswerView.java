@@ -70,19 +70,18 @@ final class AnswerView extends JPanel {
     void show(Calculation calculation) {
         switch (calculation.status()) {
             case COMPLETED:
-                show(calculation.expression() + " =", Long.toString(calculation.result()),
-                        StatusIcon.Kind.SUCCESS, calculation.message());
+                show(calculation.expression() + " =", Long.toString(calculation.answer().result()),
+                        StatusIcon.Kind.SUCCESS, calculation.answer().message());
                 break;
             case OVERFLOW:
                 // The record holds 0 then, which is no answer to show.
-                show(calculation.expression() + " =", OVERFLOW, StatusIcon.Kind.WARNING, calculation.message());
+                show(calculation.expression() + " =", OVERFLOW, StatusIcon.Kind.WARNING,
+                        calculation.answer().message());
                 result.setForeground(StatusIcon.WARNING);
                 break;
-            case REJECTED:
-                showError("Rejected", "The library rejected the request");
-                break;
             default:
-                showError(notANumberHeadline(calculation), notANumberMessage(calculation));
+                showError(calculation.onlyEmpty() ? "Empty" : "Not a number",
+                        calculation.refusal() + ": nothing was computed");
         }
     }
 
@@ -100,35 +99,5 @@ final class AnswerView extends JPanel {
         message.setIcon(kind == null ? null : new StatusIcon(kind, message.getFont().getSize() + 2));
         message.setForeground(kind == null ? UIManager.getColor("Label.foreground") : StatusIcon.colour(kind));
         message.putClientProperty(StatusIcon.Kind.class, kind);
-    }
-
-    /** "Empty" when every operand that is not a number is empty. */
-    private static String notANumberHeadline(Calculation calculation) {
-        OperandText first = OperandText.read(calculation.typed1());
-        OperandText second = OperandText.read(calculation.typed2());
-        boolean onlyEmpty = (first.isNumber() || first.isEmpty()) && (second.isNumber() || second.isEmpty());
-        return onlyEmpty ? "Empty" : "Not a number";
-    }
-
-    private static String notANumberMessage(Calculation calculation) {
-        OperandText first = OperandText.read(calculation.typed1());
-        OperandText second = OperandText.read(calculation.typed2());
-        String problem;
-        if (first.isNumber()) {
-            problem = "The second operand is " + fault(second);
-        } else if (second.isNumber()) {
-            problem = "The first operand is " + fault(first);
-        } else if (first.isEmpty() && second.isEmpty()) {
-            problem = "Both operands are empty";
-        } else if (!first.isEmpty() && !second.isEmpty()) {
-            problem = "Neither operand is a number";
-        } else {
-            problem = "The first operand is " + fault(first) + " and the second " + fault(second);
-        }
-        return problem + ": nothing was computed";
-    }
-
-    private static String fault(OperandText operand) {
-        return operand.isEmpty() ? "empty" : "not a number";
     }
 }

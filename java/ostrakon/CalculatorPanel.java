@@ -100,7 +100,8 @@ final class CalculatorPanel extends JPanel {
         c.weighty = documents.unfolded() ? 2 : 0;
         layout.setConstraints(documents, c);
         boolean atLeast = window.getMinimumSize().height == window.getHeight();
-        window.setMinimumSize(null);
+        // The preferred size does not depend on the minimum; clearing the
+        // minimum first would also take the focus from the window on X11.
         Dimension least = window.getPreferredSize();
         window.setMinimumSize(least);
         int height = atLeast && !documents.unfolded() ? least.height : Math.max(least.height, window.getHeight());

@@ -58,7 +58,7 @@ final class DocumentsView extends JPanel {
 
     void show(Calculation calculation) {
         request.setText(calculation.request() == null ? NOT_SENT : calculation.request());
-        response.setText(calculation.response() == null ? "" : calculation.responseForReading());
+        response.setText(calculation.computed() ? calculation.responseForReading() : "");
         request.setCaretPosition(0);
         response.setCaretPosition(0);
     }

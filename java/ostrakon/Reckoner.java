@@ -56,8 +56,13 @@ public final class Reckoner {
      */
     public Answer compute(int operand1, Operation operation, int operand2) {
         Objects.requireNonNull(operation, "operation");
-        return respond("<RECKONER-INTERFACE><RI-OPERAND-1>" + operand1 + "</RI-OPERAND-1><RI-OPERAND-2>" + operand2
-                + "</RI-OPERAND-2><RI-OPERATION>" + operation.symbol() + "</RI-OPERATION></RECKONER-INTERFACE>");
+        return respond(request(operand1, operation, operand2));
+    }
+
+    /** The request that {@link #compute} sends, which the desktop calculator shows. */
+    static String request(int operand1, Operation operation, int operand2) {
+        return "<RECKONER-INTERFACE><RI-OPERAND-1>" + operand1 + "</RI-OPERAND-1><RI-OPERAND-2>" + operand2
+                + "</RI-OPERAND-2><RI-OPERATION>" + operation.symbol() + "</RI-OPERATION></RECKONER-INTERFACE>";
     }
 
     /**

@@ -67,7 +67,7 @@ public final class ReckonerGui {
                     showLoadFailure(e);
                     return 1;
                 }
-                JFrame frame = createWindow(new CalculatorModel(loaded::reckonerXmlInterface));
+                JFrame frame = createWindow(new CalculatorModel(loaded::compute));
                 CalculatorPanel panel = (CalculatorPanel) frame.getContentPane();
                 panel.addPropertyChangeListener(CalculatorPanel.CALCULATION_PROPERTY, event -> {
                     out.println(((Calculation) event.getNewValue()).summary());

@@ -32,7 +32,7 @@ public final class ReckonerBench {
     public static void main(String[] args) throws Exception {
         int rounds = args.length > 0 ? Integer.parseInt(args[0]) : 9;
         double seconds = args.length > 1 ? Double.parseDouble(args[1]) : 0.25;
-        String small = ReckonerCli.request("12", "+", "30");
+        String small = Reckoner.request(12, Operation.ADD, 30);
         String full = padded(small, BUFFER_SIZE);
         List<Row> rows = List.of(
                 new Row("native", () -> new Reckoner()::reckonerXmlInterface),
