@@ -6,7 +6,7 @@ source scripts/deps.sh
 
 ostrakon_require_packages cmake ninja-build g++ clang libclang-rt-14-dev \
     googletest libgtest-dev libbenchmark-dev libexpat1-dev libxml2-dev \
-    openjdk-17-jdk-headless openjdk-17-jre junit5 xvfb \
+    openjdk-17-jdk-headless openjdk-17-jre junit5 xvfb fakeroot dpkg-dev \
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
 
 jobs=$(nproc)
