@@ -11,6 +11,9 @@ ostrakon_require_packages cmake ninja-build g++ clang libclang-rt-14-dev \
 
 jobs=$(nproc)
 
+# Every tracked C++ file laid out as .clang-format says.
+scripts/check-format.sh
+
 # The 32-bit Windows DLL, cross-built with mingw-w64 and tested under wine;
 # it goes into the jar the shipped configuration makes.
 cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake

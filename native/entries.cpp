@@ -35,9 +35,7 @@ std::int32_t xmlchk_reset_module(Args args) { return on_writer<xmlchk::reset_by_
 
 std::int32_t xmlchk_generate_module(Args args) { return on_writer<xmlchk::generate_by_reference>(args); }
 
-std::int32_t xmlchk_generate_nat_module(Args args) {
-    return on_writer<xmlchk::generate_national_by_reference>(args);
-}
+std::int32_t xmlchk_generate_nat_module(Args args) { return on_writer<xmlchk::generate_national_by_reference>(args); }
 
 }  // namespace ostrakon
 

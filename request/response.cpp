@@ -46,8 +46,7 @@ static_assert(tags_match(kOperand1) && tags_match(kOperand2) && tags_match(kOper
 constexpr std::uint64_t kLongestResponse =
     kRootStart.size() + kOperand1.start.size() + 11 + kOperand1.end.size() + kOperand2.start.size() + 11 +
     kOperand2.end.size() + 2 * kOperationElement.name.size() + 15 + kResultElement.start.size() + 20 +
-    kResultElement.end.size() + kMessage.start.size() + kResultMessage.width + kMessage.end.size() +
-    kRootEnd.size();
+    kResultElement.end.size() + kMessage.start.size() + kResultMessage.width + kMessage.end.size() + kRootEnd.size();
 static_assert(kLongestResponse <= kExchangeBufferSize);
 
 // An element whose content, `length` bytes, goes out as it is.

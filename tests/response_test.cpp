@@ -29,7 +29,9 @@ struct Written {
     xmlchk::WriterState writer;
 };
 
-xmlchk::Bytes bytes_of(std::string_view text) { return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}; }
+xmlchk::Bytes bytes_of(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 // A numeric field as the numeric option expects it: a sign position, then
 // the magnitude with leading zeros.
@@ -60,12 +62,9 @@ Written by_writer_calls(const Fields& f, std::int32_t return_code) {
         xmlchk::Bytes item;
         xmlchk::Options options;
     } pieces[] = {
-        {"RECKONER-INTERFACE", {}, {}},
-        {"RI-OPERAND-1", bytes_of(op1), numeric},
-        {"RI-OPERAND-2", bytes_of(op2), numeric},
-        {"RI-OPERATION", bytes_of(operation), {}},
-        {"RI-RESULT", bytes_of(result), numeric},
-        {"RI-RESULT-MESSAGE", bytes_of(message), {}},
+        {"RECKONER-INTERFACE", {}, {}},           {"RI-OPERAND-1", bytes_of(op1), numeric},
+        {"RI-OPERAND-2", bytes_of(op2), numeric}, {"RI-OPERATION", bytes_of(operation), {}},
+        {"RI-RESULT", bytes_of(result), numeric}, {"RI-RESULT-MESSAGE", bytes_of(message), {}},
         {"/RECKONER-INTERFACE", {}, {}},
     };
     for (const auto& p : pieces) {

@@ -101,8 +101,9 @@ TEST(Numval, ReadsOnlyTheGivenLength) {
 // Every text gives the same value in whatever pieces it is fed, and after
 // each piece the value of the text so far.
 TEST(Numval, TextInPiecesReadsAsAWhole) {
-    const char* const texts[] = {"12", " -  42 ", "7.9", "-.5", "5.", "12abc", "1 2", "-2147483649",
-                                 "99999999999999999999", "\n  12\r\n\t", "- 7", "+", ".", "1.2.3"};
+    const char* const texts[] = {
+        "12",           " -  42 ", "7.9", "-.5", "5.",   "12abc", "1 2", "-2147483649", "99999999999999999999",
+        "\n  12\r\n\t", "- 7",     "+",   ".",   "1.2.3"};
     for (const std::string text : texts) {
         for (std::size_t cut_1 = 0; cut_1 <= text.size(); ++cut_1) {
             for (std::size_t cut_2 = cut_1; cut_2 <= text.size(); ++cut_2) {

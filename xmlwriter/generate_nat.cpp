@@ -14,7 +14,8 @@ Outcome generate_national(WriterState& state, Bytes name_bytes, Bytes item, Byte
     }
     if (national_item.data != nullptr) {
         const std::uint64_t characters = national_item.size / kNationalCharBytes;
-        const Content content = prepare_characters<NationalForm>(national_item.data, characters, options.leading_space);
+        const Content content =
+            prepare_characters<NationalForm>(national_item.data, characters, options.leading_space);
         return place_element<NationalForm, NationalOutput>(state, area, name, content);
     }
     return place_lone_tag<NationalOutput>(state, area, name);

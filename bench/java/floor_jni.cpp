@@ -27,9 +27,8 @@ jstring exchange(JNIEnv* env, jstring request) {
     const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kExchangeBufferSize + 1]());
     if (!buffer) return nullptr;
     const jsize characters = env->GetStringLength(request);
-    const jsize bytes = characters <= static_cast<jsize>(kExchangeBufferSize)
-                            ? env->GetStringUTFLength(request)
-                            : characters;
+    const jsize bytes =
+        characters <= static_cast<jsize>(kExchangeBufferSize) ? env->GetStringUTFLength(request) : characters;
     if (bytes > static_cast<jsize>(kExchangeBufferSize)) {
         std::memcpy(buffer.get(), kRejected, sizeof kRejected);
     } else {

@@ -74,8 +74,7 @@ OSTRAKON_API int32_t XMLCHK_RESET(void);
  * OSTRAKON_EXCHANGE_BUFFER_SIZE bytes, which is not parsed, and -2 when no
  * memory was found to read it. */
 #if defined(JNIEXPORT) && !defined(OSTRAKON_BUILDING_LIBRARY)
-JNIEXPORT jstring JNICALL Java_ostrakon_Reckoner_reckonerXmlInterface(JNIEnv* env, jobject self,
-                                                                      jstring request);
+JNIEXPORT jstring JNICALL Java_ostrakon_Reckoner_reckonerXmlInterface(JNIEnv* env, jobject self, jstring request);
 JNIEXPORT jlong JNICALL Java_ostrakon_Reckoner_diagnose(JNIEnv* env, jclass host, jstring request);
 #endif
 

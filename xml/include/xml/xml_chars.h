@@ -38,9 +38,7 @@ constexpr bool is_ascii_name(unsigned b) {
 
 // Tab, line feed, carriage return and 0x20 to 0x7F are the ASCII characters
 // XML allows; every other byte below 0x80 is a forbidden character.
-constexpr bool is_legal_ascii(unsigned b) {
-    return b == '\t' || b == '\n' || b == '\r' || (b >= 0x20 && b < 0x80);
-}
+constexpr bool is_legal_ascii(unsigned b) { return b == '\t' || b == '\n' || b == '\r' || (b >= 0x20 && b < 0x80); }
 
 // The table gives each byte value the runs it may continue without a closer
 // look. Bytes from 0x80 up belong to multi-byte characters and have no class;
@@ -84,14 +82,12 @@ std::uint32_t xml_encode_utf8(std::uint32_t code_point, char* out);
 // bytes go one at a time; a longer run goes on eight at a time while they
 // last, as fewer loop tests mean fewer mispredicted exits and the loads run
 // side by side.
-inline const unsigned char* xml_skip_class(const unsigned char* p, const unsigned char* end,
-                                           std::uint8_t cls) {
+inline const unsigned char* xml_skip_class(const unsigned char* p, const unsigned char* end, std::uint8_t cls) {
     const auto& c = kXmlByteClass;
     for (const unsigned char* const first_end = end - p < 8 ? end : p + 8; p != first_end; ++p) {
         if (!(c[*p] & cls)) return p;
     }
-    while (end - p >= 8 &&
-           (c[p[0]] & c[p[1]] & c[p[2]] & c[p[3]] & c[p[4]] & c[p[5]] & c[p[6]] & c[p[7]] & cls)) {
+    while (end - p >= 8 && (c[p[0]] & c[p[1]] & c[p[2]] & c[p[3]] & c[p[4]] & c[p[5]] & c[p[6]] & c[p[7]] & cls)) {
         p += 8;
     }
     while (p != end && (c[*p] & cls)) ++p;

@@ -51,7 +51,6 @@ enum class XmlEvent : std::uint8_t {
     kException,
 };
 
-
 // A caller-owned parser. begin() starts a parse of document[0, length);
 // next() reads one event and returns it; the accessors describe the event
 // last read. After "END-OF-DOCUMENT" or "EXCEPTION", next() repeats that

@@ -35,7 +35,7 @@ struct Content {
     std::uint64_t escape_surplus = 0;  // characters the entity texts add
     bool hex_form = false;             // the whole item as hex digits instead
     std::uint64_t hex_digits = 0;
-    bool sign = false;                 // "-" before numeric content
+    bool sign = false;  // "-" before numeric content
 
     bool operator==(const Content&) const = default;
 };
