@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace ostrakon {
 namespace {
@@ -30,22 +31,19 @@ std::string quoted_text(const std::string& line, std::size_t& pos, int number) {
             continue;
         }
         if (++pos == line.size()) break;
-        switch (line[pos]) {
-            case 't': text += '\t'; break;
-            case 'n': text += '\n'; break;
-            case 'r': text += '\r'; break;
-            case '"': text += '"'; break;
-            case '\\': text += '\\'; break;
-            case 'x': {
-                const int high = pos + 2 < line.size() ? hex_digit(line[pos + 1]) : -1;
-                const int low = high >= 0 ? hex_digit(line[pos + 2]) : -1;
-                if (low < 0 || high > 7) fail(number, "\\x takes two hexadecimal digits below 80");
-                text += static_cast<char>(high * 16 + low);
-                pos += 2;
-                break;
-            }
-            default: fail(number, std::string("unknown escape \\") + line[pos]);
+        constexpr std::string_view kEscapes = "tnr\"\\";
+        constexpr std::string_view kMeanings = "\t\n\r\"\\";
+        const std::size_t simple = kEscapes.find(line[pos]);
+        if (simple != std::string_view::npos) {
+            text += kMeanings[simple];
+            continue;
         }
+        if (line[pos] != 'x') fail(number, std::string("unknown escape \\") + line[pos]);
+        const int high = pos + 2 < line.size() ? hex_digit(line[pos + 1]) : -1;
+        const int low = high >= 0 ? hex_digit(line[pos + 2]) : -1;
+        if (low < 0 || high > 7) fail(number, "\\x takes two hexadecimal digits below 80");
+        text += static_cast<char>(high * 16 + low);
+        pos += 2;
     }
     if (pos == line.size()) fail(number, "the text has no closing quote");
     ++pos;
@@ -63,10 +61,12 @@ OperandCase read_case(const std::string& line, int number) {
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), c.value);
     if (error != std::errc() || end != value.data() + value.size()) fail(number, "the value is no 32-bit integer");
     for (std::string word; rest >> word;) {
-        if (word == "clamped") c.clamped = true;
-        else if (word == "cut") c.cut = true;
-        else if (word == "not-a-number") c.not_a_number = true;
-        else fail(number, "unknown word " + word);
+        bool* flag = word == "clamped"        ? &c.clamped
+                     : word == "cut"          ? &c.cut
+                     : word == "not-a-number" ? &c.not_a_number
+                                              : nullptr;
+        if (flag == nullptr) fail(number, "unknown word " + word);
+        *flag = true;
     }
     return c;
 }
