@@ -135,11 +135,13 @@ public final class Answer {
 
     /**
      * The calculation on one line, such as {@code 12 + 30 = 42 (Completed successfully)}.
+     * An operation that is white space or a control character shows as its
+     * code, such as {@code U+0009}.
      *
      * @return the operands, the operation, the result and the message
      */
     @Override
     public String toString() {
-        return operand1 + " " + operationText + " " + operand2 + " = " + result + " (" + message + ")";
+        return operand1 + " " + Characters.shown(operationText) + " " + operand2 + " = " + result + " (" + message + ")";
     }
 }

@@ -9,8 +9,31 @@ package ostrakon;
  * digits of its bytes in an element whose name has {@code hex.} before it.
  */
 final class ResponseReader {
-    private static final String ROOT = "RECKONER-INTERFACE";
-    private static final String HEX_PREFIX = "hex.";
+    private static final String ROOT_START = "<RECKONER-INTERFACE>";
+    private static final String ROOT_END = "</RECKONER-INTERFACE>";
+    private static final String HEX_START = "<hex.";
+    private static final Field OPERAND_1 = new Field("RI-OPERAND-1");
+    private static final Field OPERAND_2 = new Field("RI-OPERAND-2");
+    private static final Field OPERATION = new Field("RI-OPERATION");
+    private static final Field RESULT = new Field("RI-RESULT");
+    private static final Field MESSAGE = new Field("RI-RESULT-MESSAGE");
+
+    /** A field's tags, in both forms, made once. */
+    private static final class Field {
+        final String name;
+        final String start;
+        final String end;
+        final String hexStart;
+        final String hexEnd;
+
+        Field(String name) {
+            this.name = name;
+            start = "<" + name + ">";
+            end = "</" + name + ">";
+            hexStart = "<hex." + name + ">";
+            hexEnd = "</hex." + name + ">";
+        }
+    }
 
     private final String document;
     private int at;
@@ -25,13 +48,13 @@ final class ResponseReader {
     }
 
     private Answer answer() {
-        expect("<" + ROOT + ">");
-        int operand1 = parseInt(field("RI-OPERAND-1"));
-        int operand2 = parseInt(field("RI-OPERAND-2"));
-        String operation = field("RI-OPERATION");
-        long result = parseLong(field("RI-RESULT"));
-        String message = field("RI-RESULT-MESSAGE");
-        expect("</" + ROOT + ">");
+        expect(ROOT_START);
+        int operand1 = parseInt(field(OPERAND_1));
+        int operand2 = parseInt(field(OPERAND_2));
+        String operation = field(OPERATION);
+        long result = parseLong(field(RESULT));
+        String message = field(MESSAGE);
+        expect(ROOT_END);
         if (at != document.length()) {
             throw malformed("text after the root's end tag");
         }
@@ -39,18 +62,17 @@ final class ResponseReader {
     }
 
     /** The field's text, decoded. */
-    private String field(String name) {
-        boolean hex = document.startsWith("<" + HEX_PREFIX, at);
-        String element = hex ? HEX_PREFIX + name : name;
-        expect("<" + element + ">");
-        int end = document.indexOf("</" + element + ">", at);
+    private String field(Field field) {
+        boolean hex = document.startsWith(HEX_START, at);
+        expect(hex ? field.hexStart : field.start);
+        String endTag = hex ? field.hexEnd : field.end;
+        int end = document.indexOf(endTag, at);
         if (end < 0) {
-            throw malformed("no end tag of " + element);
+            throw malformed("no end tag of " + field.name);
         }
         String content = document.substring(at, end);
-        at = end;
-        expect("</" + element + ">");
-        return hex ? fromHex(content, name) : unescaped(content, name);
+        at = end + endTag.length();
+        return hex ? fromHex(content, field.name) : unescaped(content, field.name);
     }
 
     private void expect(String markup) {
@@ -61,6 +83,9 @@ final class ResponseReader {
     }
 
     private String unescaped(String content, String name) {
+        if (content.indexOf('&') < 0) {
+            return content;
+        }
         StringBuilder text = new StringBuilder(content.length());
         for (int i = 0; i < content.length(); i++) {
             char c = content.charAt(i);

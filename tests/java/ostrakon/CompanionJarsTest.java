@@ -1,0 +1,68 @@
+package ostrakon;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNotNull;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.jar.Attributes;
+import java.util.jar.JarFile;
+import org.junit.jupiter.api.Test;
+
+/**
+ * ostrakon.jar's manifest, and the sources and Javadoc jars the build makes
+ * beside it, found through the system property ostrakon.test.jar.
+ */
+class CompanionJarsTest {
+    private final Path hostJar = Paths.get(System.getProperty("ostrakon.test.jar"));
+
+    @Test
+    void theManifestNamesTheModuleAndTheVersion() throws IOException {
+        try (JarFile jar = new JarFile(hostJar.toFile())) {
+            Attributes main = jar.getManifest().getMainAttributes();
+            assertEquals("ostrakon", main.getValue("Automatic-Module-Name"));
+            assertEquals(System.getProperty("ostrakon.test.version"), main.getValue("Implementation-Version"));
+            assertEquals("ostrakon.ReckonerCli", main.getValue("Main-Class"));
+        }
+    }
+
+    @Test
+    void theSourcesJarHoldsEverySourceOfThePublicApi() throws IOException {
+        try (JarFile jar = new JarFile(beside("ostrakon-sources.jar"))) {
+            for (String type : new String[] {"Reckoner", "Operation", "Answer", "RejectedRequestException"}) {
+                assertNotNull(jar.getEntry("ostrakon/" + type + ".java"), type);
+            }
+            assertNotNull(jar.getEntry("ostrakon/package-info.java"));
+        }
+    }
+
+    @Test
+    void theJavadocJarHoldsThePackageOverviewWithItsExample() throws IOException {
+        try (JarFile jar = new JarFile(beside("ostrakon-javadoc.jar"))) {
+            assertNotNull(jar.getEntry("ostrakon/Reckoner.html"));
+            assertNotNull(jar.getEntry("ostrakon/RejectedRequestException.html"));
+            String overview = text(jar, "ostrakon/package-summary.html");
+            assertTrue(overview.contains("reckoner.compute(12, Operation.ADD, 30)"), "no example in the overview");
+            assertTrue(overview.contains("catch (RejectedRequestException e)"), "no rejection in the overview");
+        }
+    }
+
+    private String beside(String name) {
+        return hostJar.resolveSibling(name).toString();
+    }
+
+    private static String text(JarFile jar, String name) throws IOException {
+        try (InputStream in = jar.getInputStream(jar.getEntry(name))) {
+            StringBuilder text = new StringBuilder();
+            byte[] chunk = new byte[8192];
+            for (int n = in.read(chunk); n >= 0; n = in.read(chunk)) {
+                text.append(new String(chunk, 0, n, StandardCharsets.UTF_8));
+            }
+            return text.toString();
+        }
+    }
+}
