@@ -18,7 +18,7 @@ final class DocumentsView extends JPanel {
     private static final long serialVersionUID = 1L;
     private static final String FOLDED = "\u25b8 Request and response documents";
     private static final String UNFOLDED = "\u25be Request and response documents";
-    private static final String NOT_SENT = "(not sent: an operand is not a number)";
+    private static final String NOT_SENT = "(not sent: an operand is empty or not a number)";
 
     private final JToggleButton toggle = new JToggleButton(FOLDED);
     private final JTextArea request = documentArea("request", 3, true);
