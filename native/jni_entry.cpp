@@ -49,7 +49,7 @@ bool plain_ascii_without_nul(const char* text, std::size_t length) {
     using namespace byte_words;
     std::size_t i = 0;
     for (; i + 8 <= length; i += 8) {
-        if (!all(nonzero_ascii_bytes(load<std::uint64_t>(text + i)))) return false;
+        if (!all_nonzero_ascii(load<std::uint64_t>(text + i))) return false;
     }
     for (; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);

@@ -219,7 +219,6 @@ void expect_word_tests_match_bytes() {
         {"other than <", [](W w) { return bytes_other_than<W>(w, '<'); }, [](unsigned b) { return b != '<'; }},
         {"high", high_bytes<W>, [](unsigned b) { return b >= 0x80; }},
         {"printable ASCII", printable_ascii_bytes<W>, [](unsigned b) { return b >= 0x20 && b < 0x80; }},
-        {"nonzero ASCII", nonzero_ascii_bytes<W>, [](unsigned b) { return b != 0 && b < 0x80; }},
     };
     for (const auto& t : tests) {
         for (const unsigned neighbour : {0x00, 0x01, 0x1F, 0x20, 0x3C, 0x7F, 0x80, 0xFF}) {
@@ -235,6 +234,18 @@ void expect_word_tests_match_bytes() {
                         << t.name << ", byte " << b << " at " << at << " among " << neighbour;
                     ASSERT_EQ(all(mask), t.passes(b) && t.passes(neighbour)) << t.name;
                 }
+            }
+        }
+    }
+    const auto nonzero_ascii = [](unsigned b) { return b != 0 && b < 0x80; };
+    for (const unsigned neighbour : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+        for (std::size_t at = 0; at < sizeof(W); ++at) {
+            for (unsigned b = 0; b < 256; ++b) {
+                std::uint8_t bytes[sizeof(W)];
+                std::fill(std::begin(bytes), std::end(bytes), static_cast<std::uint8_t>(neighbour));
+                bytes[at] = static_cast<std::uint8_t>(b);
+                ASSERT_EQ(all_nonzero_ascii(load<W>(bytes)), nonzero_ascii(b) && nonzero_ascii(neighbour))
+                    << "byte " << b << " at " << at << " among " << neighbour;
             }
         }
     }

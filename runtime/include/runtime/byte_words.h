@@ -63,16 +63,19 @@ constexpr W printable_ascii_bytes(W w) {
     return static_cast<W>(((w & lows) + repeated<W>(0x60)) & ~w & kHighs<W>);
 }
 
-// Bytes from 0x01 to 0x7F.
-template <class W>
-constexpr W nonzero_ascii_bytes(W w) {
-    return static_cast<W>(nonzero_bytes<W>(w) & ~w);
-}
-
 // Whether every byte of the word passes the mask test.
 template <class W>
 constexpr bool all(W mask) {
     return mask == kHighs<W>;
+}
+
+// Whether every byte is from 0x01 to 0x7F, judged for the word as a whole
+// in three steps: a byte from 0x80 up shows its high bit, a zero byte the
+// borrow that subtracting 1 leaves there. That borrow may reach the bytes
+// above it too, but only in a word that fails already.
+template <class W>
+constexpr bool all_nonzero_ascii(W w) {
+    return ((w | static_cast<W>(w - kOnes<W>)) & kHighs<W>) == 0;
 }
 
 // The length of the run without its trailing spaces, eight bytes at a time
