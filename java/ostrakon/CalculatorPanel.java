@@ -34,9 +34,10 @@ final class CalculatorPanel extends JPanel {
     private static final Color HINT_WARNING = StatusIcon.WARNING;
     private static final int OPERAND_COLUMNS = 14;
 
+    private static final List<String> OPERATIONS = Arrays.asList("+", "-", "*");
+
     private final transient CalculatorModel model;
     private final JTextField operand1 = operandField("operand1");
-    private static final List<String> OPERATIONS = Arrays.asList("+", "-", "*");
     private final JComboBox<String> operation = new JComboBox<>(OPERATIONS.toArray(new String[0]));
     private final JTextField operand2 = operandField("operand2");
     private final SteadyLabel hint1 = hintLabel("operand1Hint");
@@ -116,10 +117,6 @@ final class CalculatorPanel extends JPanel {
 
     JTextField firstOperand() {
         return operand1;
-    }
-
-    DocumentsView documents() {
-        return documents;
     }
 
     private JPanel form() {
