@@ -1,4 +1,4 @@
-#include "tests/win32/fake_jni.h"
+#include "tests/library/fake_jni.h"
 
 #include <cstring>
 
