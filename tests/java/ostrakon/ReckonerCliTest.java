@@ -66,9 +66,8 @@ class ReckonerCliTest {
     }
 
     private static Outcome runCli(String stdin, String... args) throws IOException, InterruptedException {
-        List<String> command = new ArrayList<>(List.of(
-                Path.of(System.getProperty("java.home"), "bin", "java").toString(),
-                "-Xcheck:jni",
+        List<String> command = JavaCommand.forClassPath();
+        command.addAll(List.of(
                 "-D" + Reckoner.LIBRARY_PROPERTY + "=" + System.getProperty(Reckoner.LIBRARY_PROPERTY),
                 "-cp", System.getProperty("java.class.path"),
                 ReckonerCli.class.getName()));
