@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 
 jobs=${OSTRAKON_JOBS:-$(nproc)}
-all_stages=(win32 win64 aarch64 s390x native asan tsan)
+all_stages=(format win32 win64 aarch64 s390x native asan tsan)
 common_packages=(cmake ninja-build openjdk-17-jdk-headless)
 
 # A build folder. The toolchain file is given only to a new folder: CMake keeps
@@ -43,6 +43,12 @@ cross_stage() {
     ostrakon_require_packages "${common_packages[@]}" googletest "$@"
     configure "$folder" "$toolchain" -DCMAKE_BUILD_TYPE=Release
     build_and_test "$folder"
+}
+
+# Every tracked C++ file laid out as .clang-format says (the script installs
+# its formatter).
+stage_format() {
+    scripts/check-format.sh
 }
 
 # 32-bit Windows, under wine in a 32-bit prefix.

@@ -1,5 +1,5 @@
 // Kept in a file of its own, so no call site sees through the replacement.
-#include "bench/counting_allocator.h"
+#include "counting_allocator.h"
 
 #include <cstdlib>
 #include <new>

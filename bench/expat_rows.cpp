@@ -2,9 +2,9 @@
 // made once and reset for every document.
 #include <expat.h>
 
-#include "bench/comparison_rows.h"
-#include "bench/counting_allocator.h"
-#include "bench/reckoner_job.h"
+#include "comparison_rows.h"
+#include "counting_allocator.h"
+#include "reckoner_job.h"
 
 namespace ostrakon::bench {
 namespace {

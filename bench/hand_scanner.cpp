@@ -3,8 +3,8 @@
 // other rows.
 #include <string_view>
 
-#include "bench/comparison_rows.h"
-#include "bench/reckoner_job.h"
+#include "comparison_rows.h"
+#include "reckoner_job.h"
 
 namespace ostrakon::bench {
 namespace {

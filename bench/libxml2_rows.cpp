@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "bench/comparison_rows.h"
-#include "bench/counting_allocator.h"
-#include "bench/reckoner_job.h"
+#include "comparison_rows.h"
+#include "counting_allocator.h"
+#include "reckoner_job.h"
 
 namespace ostrakon::bench {
 namespace {
@@ -21,8 +21,8 @@ RequestFields& fields_of(void* context) {
     return *static_cast<RequestFields*>(static_cast<xmlParserCtxtPtr>(context)->_private);
 }
 
-void on_start(void* context, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**, int,
-              int, const xmlChar**) {
+void on_start(void* context, const xmlChar* name, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+              const xmlChar**) {
     fields_of(context).start_element(reinterpret_cast<const char*>(name));
 }
 void on_end(void* context, const xmlChar*, const xmlChar*, const xmlChar*) { fields_of(context).end_element(); }

@@ -1,4 +1,4 @@
-#include "bench/reckoner_job.h"
+#include "reckoner_job.h"
 
 #include <charconv>
 #include <cstring>
@@ -95,12 +95,18 @@ private:
     }
     static std::string_view escaped(const char& c) {
         switch (c) {
-            case '<': return "&lt;";
-            case '>': return "&gt;";
-            case '&': return "&amp;";
-            case '"': return "&quot;";
-            case '\'': return "&apos;";
-            default: return {&c, 1};
+            case '<':
+                return "&lt;";
+            case '>':
+                return "&gt;";
+            case '&':
+                return "&amp;";
+            case '"':
+                return "&quot;";
+            case '\'':
+                return "&apos;";
+            default:
+                return {&c, 1};
         }
     }
 
@@ -125,10 +131,10 @@ void RequestFields::begin() {
 }
 
 void RequestFields::start_element(std::string_view name) {
-    open_ = name == "RI-OPERAND-1" ? &operand_1
-          : name == "RI-OPERAND-2" ? &operand_2
-          : name == "RI-OPERATION" ? &operation
-                                   : nullptr;
+    open_ = name == "RI-OPERAND-1"   ? &operand_1
+            : name == "RI-OPERAND-2" ? &operand_2
+            : name == "RI-OPERATION" ? &operation
+                                     : nullptr;
     if (open_ != nullptr) open_->restart();
 }
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bench/request_entry.h"
+#include "request_entry.h"
 
 namespace ostrakon::bench {
 

@@ -1,4 +1,4 @@
-#include "bench/request_documents.h"
+#include "request_documents.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "bench/same_answers.h"
+#include "same_answers.h"
 
 #include <cstdio>
 #include <memory>
@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/comparison_rows.h"
-#include "bench/reckoner_job.h"
-#include "bench/request_documents.h"
-#include "bench/request_entry.h"
+#include "comparison_rows.h"
+#include "reckoner_job.h"
+#include "request_documents.h"
+#include "request_entry.h"
 
 namespace ostrakon::bench {
 namespace {

@@ -11,11 +11,11 @@
 #include <span>
 #include <string>
 
-#include "bench/comparison_rows.h"
-#include "bench/counting_allocator.h"
-#include "bench/request_documents.h"
-#include "bench/request_entry.h"
-#include "bench/same_answers.h"
+#include "comparison_rows.h"
+#include "counting_allocator.h"
+#include "request_documents.h"
+#include "request_entry.h"
+#include "same_answers.h"
 
 namespace {
 

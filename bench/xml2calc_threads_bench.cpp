@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/request_entry.h"
+#include "request_entry.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "bench/request_documents.h"
+#include "request_documents.h"
 #include "xml/xml_parser.h"
 
 namespace {
@@ -25,6 +25,8 @@ std::string large_document() {
     std::string d = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<batch>\n";
     for (int i = 0; d.size() < 1000000; ++i) {
         const std::string n = std::to_string(i);
+        // One line of the document a line of code.
+        // clang-format off
         d += "  <RECKONER-INTERFACE id=\"r" + n + "\" kind='sum' note=\"a &amp; b\">\n"
              "    <RI-OPERAND-1>" + n + "</RI-OPERAND-1><RI-OPERAND-2>-" + n + "</RI-OPERAND-2>\n"
              "    <RI-OPERATION>&#43;</RI-OPERATION>\n"
@@ -32,6 +34,7 @@ std::string large_document() {
              "\xE2\x82\xAC" + n + "</RI-RESULT-MESSAGE>\n"
              "    <note><![CDATA[x < y && y > z]]></note><flag/>\n"
              "  </RECKONER-INTERFACE>\n";
+        // clang-format on
     }
     return d + "</batch>\n";
 }
@@ -88,16 +91,15 @@ void expat(benchmark::State& state, std::string_view document) {
 
 // ---- libxml2, SAX2 push parser.
 
-void sax_start(void* context, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**,
-               int, int, const xmlChar**) {
+void sax_start(void* context, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+               const xmlChar**) {
     ++*static_cast<std::size_t*>(static_cast<xmlParserCtxtPtr>(context)->_private);
 }
 void sax_end(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
     ++*static_cast<std::size_t*>(static_cast<xmlParserCtxtPtr>(context)->_private);
 }
 void sax_text(void* context, const xmlChar*, int length) {
-    *static_cast<std::size_t*>(static_cast<xmlParserCtxtPtr>(context)->_private) +=
-        static_cast<std::size_t>(length);
+    *static_cast<std::size_t*>(static_cast<xmlParserCtxtPtr>(context)->_private) += static_cast<std::size_t>(length);
 }
 
 void libxml2(benchmark::State& state, std::string_view document) {

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "bench/counting_allocator.h"
+#include "counting_allocator.h"
 #include "native/module_table.h"
 #include "ostrakon/ostrakon.h"
 #include "runtime/linkage.h"
@@ -23,9 +23,7 @@ ModuleEntry entry(std::string_view name) {
     return ostrakon::find_library_module(name, binding);
 }
 
-Arg arg(std::string_view text) {
-    return {const_cast<char*>(text.data()), static_cast<std::uint32_t>(text.size())};
-}
+Arg arg(std::string_view text) { return {const_cast<char*>(text.data()), static_cast<std::uint32_t>(text.size())}; }
 
 // The caller's fields for one document.
 struct Caller {
@@ -38,7 +36,7 @@ struct Caller {
 
     void call(std::string_view name, Arg item, std::uint8_t option_flags) {
         flags = option_flags;
-        const Arg args[] = {arg(name), item, {area.data(), static_cast<std::uint32_t>(area.size())},
+        const Arg args[] = {arg(name),         item,        {area.data(), static_cast<std::uint32_t>(area.size())},
                             {count.data(), 8}, {&flags, 1}, {&status, 4}};
         generate(Args{args});
     }
@@ -72,8 +70,7 @@ void BM_WholeResponse(benchmark::State& state) {
 BENCHMARK(BM_WholeResponse);
 
 // One piece after a reset: the name, the item and the flags of the kind.
-void piece(benchmark::State& state, std::string_view name, const std::string& item, std::uint8_t flags,
-           bool lone) {
+void piece(benchmark::State& state, std::string_view name, const std::string& item, std::uint8_t flags, bool lone) {
     Caller c;
     measure(state, [&] {
         c.reset({});
@@ -115,9 +112,9 @@ struct NationalCaller {
 
     void call(std::string_view name, Arg item, Arg national_item, std::uint8_t option_flags) {
         flags = option_flags;
-        const Arg args[] = {arg(name), item, national_item,
-                            {area.data(), static_cast<std::uint32_t>(area.size())},
-                            {count.data(), 8}, {&flags, 1}, {&status, 4}};
+        const Arg args[] = {
+            arg(name),         item,        national_item, {area.data(), static_cast<std::uint32_t>(area.size())},
+            {count.data(), 8}, {&flags, 1}, {&status, 4}};
         generate(Args{args});
     }
 };

@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t flags = in.byte();
     const std::uint8_t mode = in.byte();
     const bool national = (mode & 1) != 0;
-    const std::size_t capacity = static_cast<std::size_t>(in.byte()) | (static_cast<std::size_t>(in.byte() & 0x0F) << 8);
+    const std::size_t capacity =
+        static_cast<std::size_t>(in.byte()) | (static_cast<std::size_t>(in.byte() & 0x0F) << 8);
     const Block name(in.bytes(in.byte() % 64));
     const std::size_t item_size = (mode & 2) != 0 ? in.left() / 2 : 0;
     const Block item(in.bytes(item_size));
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ostrakon::ModuleBinding reset, generate;
     ostrakon::find_library_module("XMLCHK_RESET", reset)({});
     if (national) {
-        const ostrakon::Arg args[] = {name.arg(), item_arg, national_arg, area.arg(),
+        const ostrakon::Arg args[] = {name.arg(), item_arg,    national_arg, area.arg(),
                                       {count, 8}, {&flags, 1}, {&status, 4}};
         ostrakon::find_library_module("XMLCHK_GENERATE_NAT", generate)(ostrakon::Args{args});
     } else {

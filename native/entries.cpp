@@ -2,8 +2,8 @@
 // Calls from several threads behave as if served one at a time: every
 // entry that touches the state changes it through SharedState. A request's
 // parse and its response's bytes are its own.
-#include "native/entries.h"
-#include "native/shared_state.h"
+#include "entries.h"
+#include "shared_state.h"
 #include "request/xml2calc.h"
 
 namespace ostrakon {
@@ -35,9 +35,7 @@ std::int32_t xmlchk_reset_module(Args args) { return on_writer<xmlchk::reset_by_
 
 std::int32_t xmlchk_generate_module(Args args) { return on_writer<xmlchk::generate_by_reference>(args); }
 
-std::int32_t xmlchk_generate_nat_module(Args args) {
-    return on_writer<xmlchk::generate_national_by_reference>(args);
-}
+std::int32_t xmlchk_generate_nat_module(Args args) { return on_writer<xmlchk::generate_national_by_reference>(args); }
 
 }  // namespace ostrakon
 

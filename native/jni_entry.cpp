@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 
 #include "native/native.h"
 #include "request/xml2calc.h"
+#include "runtime/byte_words.h"
 #include "runtime/linkage.h"
 
 #ifndef OSTRAKON_JNI_FUNCTION
@@ -44,16 +44,12 @@ std::int32_t load_request(JNIEnv* env, jstring request, char* buffer) {
 }
 
 // True when every byte is 0x01-0x7F, so the text is valid modified UTF-8 as
-// it stands. Eight bytes at a time: a high bit, or a zero byte (found by the
-// borrow that subtracting one from it leaves in its high bit).
+// it stands. Eight bytes at a time.
 bool plain_ascii_without_nul(const char* text, std::size_t length) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    using namespace byte_words;
     std::size_t i = 0;
     for (; i + 8 <= length; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text + i, sizeof word);
-        if (((word | (word - kOnes)) & kHighs) != 0) return false;
+        if (!all(nonzero_ascii_bytes(load<std::uint64_t>(text + i)))) return false;
     }
     for (; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);

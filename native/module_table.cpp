@@ -2,7 +2,7 @@
 #include "native/module_table.h"
 
 #include "calc/reckoner.h"
-#include "native/entries.h"
+#include "entries.h"
 
 namespace ostrakon {
 namespace {

@@ -1,4 +1,4 @@
-#include "native/shared_state.h"
+#include "shared_state.h"
 
 #include <algorithm>
 #include <bit>

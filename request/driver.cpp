@@ -14,7 +14,7 @@ std::int32_t prepare_answer(const RecordInputs& inputs, bool accepted, xmlchk::W
     // stands. It writes the whole of the result and the message.
     const std::int32_t code = reckon(record);
     if (accepted) {
-        response.prepare(writer);
+        response.prepare(writer, code);
     } else {
         response.prepare_rejection(writer);
     }
@@ -33,9 +33,10 @@ std::int32_t settle_request(LibraryState& state, const RequestFields& fields, re
 }
 
 std::int32_t xml2calc(LibraryState& state, XmlPullParser& parser, std::int32_t& length_word, char* buffer) {
-    return xml2calc_serialised(parser, length_word, buffer, [&](const RequestFields& fields, request::Response& response) {
-        return settle_request(state, fields, response);
-    });
+    return xml2calc_serialised(parser, length_word, buffer,
+                               [&](const RequestFields& fields, request::Response& response) {
+                                   return settle_request(state, fields, response);
+                               });
 }
 
 }  // namespace ostrakon

@@ -12,7 +12,7 @@
 
 #include "native/native.h"
 #include "request/xml2calc.h"
-#include "tests/request_cases.h"
+#include "request_cases.h"
 
 extern "C" jstring OSTRAKON_JNI_FUNCTION(JNIEnv* env, jobject self, jstring request);
 
@@ -94,9 +94,7 @@ protected:
     JNIEnv env_{};
 };
 
-TEST_F(NativeEntry, AnswersARequest) {
-    EXPECT_EQ(call(request("12", "+", "30")), response("12", '+', "30", "42"));
-}
+TEST_F(NativeEntry, AnswersARequest) { EXPECT_EQ(call(request("12", "+", "30")), response("12", '+', "30", "42")); }
 
 TEST_F(NativeEntry, ARejectedOrOverlongRequestGetsTheRootTagAlone) {
     EXPECT_EQ(call(""), rejected_response());
@@ -150,18 +148,20 @@ TEST(ModifiedUtf8, EachInvalidByteBecomesTheReplacementCharacter) {
         {"plain ASCII", "plain ASCII"},
         {"", ""},
         {"\xC3\xA9", "\xC3\xA9"},
-        {"\xC0\x80", "\xC0\x80"},                  // U+0000 in its modified form
-        {"\xE2\x82\xAC", "\xE2\x82\xAC"},          // U+20AC
+        {"\xC0\x80", "\xC0\x80"},                                  // U+0000 in its modified form
+        {"\xE2\x82\xAC", "\xE2\x82\xAC"},                          // U+20AC
         {"\xED\xA0\xB5\xED\xB4\xB8", "\xED\xA0\xB5\xED\xB4\xB8"},  // a surrogate pair, halves apart
-        {"\xED\xA0\xB5", "\xED\xA0\xB5"},          // a lone surrogate half is a Java char too
-        {"a\xC3", "a" + r},                        // a lead byte without its continuation
-        {"\xC3" "b", r + "b"},
+        {"\xED\xA0\xB5", "\xED\xA0\xB5"},                          // a lone surrogate half is a Java char too
+        {"a\xC3", "a" + r},                                        // a lead byte without its continuation
+        {"\xC3"
+         "b",
+         r + "b"},
         {"\x80", r},
         {"\xBF\xBF", r + r},
-        {"\xC1\x81", r + r},                       // overlong two-byte form
-        {"\xE0\x80\x80", r + r + r},               // overlong three-byte form
-        {"\xE2\x82", r + r},                       // cut three-byte form
-        {"\xF0\x9F\x98\x80", r + r + r + r},       // four-byte forms are not modified UTF-8
+        {"\xC1\x81", r + r},                  // overlong two-byte form
+        {"\xE0\x80\x80", r + r + r},          // overlong three-byte form
+        {"\xE2\x82", r + r},                  // cut three-byte form
+        {"\xF0\x9F\x98\x80", r + r + r + r},  // four-byte forms are not modified UTF-8
         {"\xFF", r},
         {std::string("a\0b", 3), "a" + r + "b"},  // a raw zero byte would end the string
     };

@@ -42,43 +42,39 @@ inline std::string request(const std::string& a, const std::string& op, const st
 }
 
 // The response, its operation element given as written (it may be escaped or in hex form).
-inline std::string response(const std::string& a, const std::string& operation_element,
-                            const std::string& b, const std::string& result, bool overflow = false) {
-    return "<RECKONER-INTERFACE>" + element("RI-OPERAND-1", a) + element("RI-OPERAND-2", b) +
-           operation_element + element("RI-RESULT", result) +
+inline std::string response(const std::string& a, const std::string& operation_element, const std::string& b,
+                            const std::string& result, bool overflow = false) {
+    return "<RECKONER-INTERFACE>" + element("RI-OPERAND-1", a) + element("RI-OPERAND-2", b) + operation_element +
+           element("RI-RESULT", result) +
            element("RI-RESULT-MESSAGE", overflow ? "Numeric overflow occurred" : "Completed successfully") +
            "</RECKONER-INTERFACE>";
 }
 
-inline std::string response(const std::string& a, char op, const std::string& b,
-                            const std::string& result, bool overflow = false) {
+inline std::string response(const std::string& a, char op, const std::string& b, const std::string& result,
+                            bool overflow = false) {
     return response(a, element("RI-OPERATION", std::string(1, op)), b, result, overflow);
 }
 
 inline std::vector<RequestCase> request_sequence() {
     return {
-        {"before any request: operands 0, operation a space",
-         "<RECKONER-INTERFACE/>", response("0", ' ', "0", "0")},
+        {"before any request: operands 0, operation a space", "<RECKONER-INTERFACE/>", response("0", ' ', "0", "0")},
         {"12 + 30",
          "<RECKONER-INTERFACE><RI-OPERAND-1>12</RI-OPERAND-1><RI-OPERAND-2>30</RI-OPERAND-2>"
          "<RI-OPERATION>+</RI-OPERATION></RECKONER-INTERFACE>",
          "<RECKONER-INTERFACE><RI-OPERAND-1>12</RI-OPERAND-1><RI-OPERAND-2>30</RI-OPERAND-2>"
          "<RI-OPERATION>+</RI-OPERATION><RI-RESULT>42</RI-RESULT><RI-RESULT-MESSAGE>Completed "
          "successfully</RI-RESULT-MESSAGE></RECKONER-INTERFACE>"},
-        {"only the operation: the operands of the previous request",
-         request(element("RI-OPERATION", "-")), response("12", '-', "30", "-18")},
-        {"5 - 12",
-         request("5", "-", "12"),
+        {"only the operation: the operands of the previous request", request(element("RI-OPERATION", "-")),
+         response("12", '-', "30", "-18")},
+        {"5 - 12", request("5", "-", "12"),
          "<RECKONER-INTERFACE><RI-OPERAND-1>5</RI-OPERAND-1><RI-OPERAND-2>12</RI-OPERAND-2>"
          "<RI-OPERATION>-</RI-OPERATION><RI-RESULT>-7</RI-RESULT><RI-RESULT-MESSAGE>Completed "
          "successfully</RI-RESULT-MESSAGE></RECKONER-INTERFACE>"},
-        {"0 * 25",
-         request("0", "*", "25"),
+        {"0 * 25", request("0", "*", "25"),
          "<RECKONER-INTERFACE><RI-OPERAND-1>0</RI-OPERAND-1><RI-OPERAND-2>25</RI-OPERAND-2>"
          "<RI-OPERATION>*</RI-OPERATION><RI-RESULT>0</RI-RESULT><RI-RESULT-MESSAGE>Completed "
          "successfully</RI-RESULT-MESSAGE></RECKONER-INTERFACE>"},
-        {"overflow",
-         request("2000000000", "*", "2000000000"),
+        {"overflow", request("2000000000", "*", "2000000000"),
          "<RECKONER-INTERFACE><RI-OPERAND-1>2000000000</RI-OPERAND-1><RI-OPERAND-2>2000000000"
          "</RI-OPERAND-2><RI-OPERATION>*</RI-OPERATION><RI-RESULT>0</RI-RESULT><RI-RESULT-MESSAGE>"
          "Numeric overflow occurred</RI-RESULT-MESSAGE></RECKONER-INTERFACE>"},
@@ -95,18 +91,20 @@ inline std::vector<RequestCase> request_sequence() {
         {"spaces around a number", request(" 12 ", "+", "\n 3\n"), response("12", '+', "3", "15")},
         {"text that is not a number is 0", request("twelve", "+", "7"), response("0", '+', "7", "7")},
         {"a fraction is truncated", request("7.9", "*", "-2.5"), response("7", '*', "-2", "-14")},
-        {"malformed: rejected after the calculator ran", "<RECKONER-INTERFACE><RI-OPERAND-1>8</RI-OPERAND-1>"
-         "<RI-OPERAND-2>", rejected_response()},
+        {"malformed: rejected after the calculator ran",
+         "<RECKONER-INTERFACE><RI-OPERAND-1>8</RI-OPERAND-1>"
+         "<RI-OPERAND-2>",
+         rejected_response()},
         {"what the rejected request stored stays", request(element("RI-OPERATION", "+")),
          response("8", '+', "-2", "6")},
         {"empty request", "", rejected_response()},
         {"a document type declaration is refused",
          "<!DOCTYPE R [<!ENTITY e \"1\">]><R><RI-OPERAND-1>&e;</RI-OPERAND-1></R>", rejected_response()},
-        {"names are case-sensitive",
-         request("<ri-operand-1>5</ri-operand-1>" + element("RI-OPERATION", "*")), response("8", '*', "-2", "-16")},
+        {"names are case-sensitive", request("<ri-operand-1>5</ri-operand-1>" + element("RI-OPERATION", "*")),
+         response("8", '*', "-2", "-16")},
         {"any root name", "<X><RI-OPERAND-2>7</RI-OPERAND-2></X>", response("8", '*', "7", "56")},
-        {"the last occurrence wins",
-         request(element("RI-OPERAND-1", "4") + element("RI-OPERAND-1", "9")), response("9", '*', "7", "63")},
+        {"the last occurrence wins", request(element("RI-OPERAND-1", "4") + element("RI-OPERAND-1", "9")),
+         response("9", '*', "7", "63")},
         {"text after a child element is ignored", request("<RI-OPERAND-1>1<B/>2</RI-OPERAND-1>"),
          response("1", '*', "7", "7")},
         {"an empty element changes nothing", request("<RI-OPERAND-1/><RI-OPERAND-2></RI-OPERAND-2>"),
@@ -122,7 +120,8 @@ inline std::vector<RequestCase> request_sequence() {
          "<RI-OPERAND-1>20</RI-OPERAND-1>\n  <RI-OPERAND-2>22</RI-OPERAND-2>\n  "
          "<RI-OPERATION>+</RI-OPERATION>\n</RECKONER-INTERFACE>\n",
          response("20", '+', "22", "42")},
-        {"an operation from a reference", request(element("RI-OPERATION", "&#42;")), response("20", '*', "22", "440")},
+        {"an operation from a reference", request(element("RI-OPERATION", "&#42;")),
+         response("20", '*', "22", "440")},
         {"an operation from a CDATA section", request(element("RI-OPERATION", "<![CDATA[-]]>")),
          response("20", '-', "22", "-2")},
         {"only the first character of the operation", request(element("RI-OPERATION", "add")),
@@ -131,8 +130,7 @@ inline std::vector<RequestCase> request_sequence() {
          response("20", element("RI-OPERATION", "&lt;"), "22", "0")},
         {"an operation that begins with a space", request(element("RI-OPERATION", " +")),
          response("20", ' ', "22", "0")},
-        {"an operation that begins with a line break is written in hex",
-         request(element("RI-OPERATION", "\n+")),
+        {"an operation that begins with a line break is written in hex", request(element("RI-OPERATION", "\n+")),
          response("20", "<hex.RI-OPERATION>0A</hex.RI-OPERATION>", "22", "0")},
         {"a non-ASCII operation keeps its first byte", request(element("RI-OPERATION", "\xC3\xA9")),
          response("20", '\xC3', "22", "0")},
@@ -142,8 +140,8 @@ inline std::vector<RequestCase> request_sequence() {
          response("5", '*', "6", "30")},
         {"and so do lone CRs", "<R><RI-OPERAND-1>7\r</RI-OPERAND-1><RI-OPERATION>-\r\r</RI-OPERATION></R>",
          response("7", '-', "6", "1")},
-        {"an operation of white space alone is its first byte",
-         request(element("RI-OPERATION", "\r\n")), response("7", "<hex.RI-OPERATION>0A</hex.RI-OPERATION>", "6", "0")},
+        {"an operation of white space alone is its first byte", request(element("RI-OPERATION", "\r\n")),
+         response("7", "<hex.RI-OPERATION>0A</hex.RI-OPERATION>", "6", "0")},
         // An input element's value is its whole text, however the parser
         // divides it: at line ends, references, CDATA sections, comments and
         // processing instructions.
@@ -156,13 +154,12 @@ inline std::vector<RequestCase> request_sequence() {
         {"digits across a processing instruction", request("1<?pi x?>2", "+", "1"), response("12", '+', "1", "13")},
         {"digits from references alone", request("&#x31;&#x32;", "+", "1"), response("12", '+', "1", "13")},
         {"the operation's first byte from a reference", request("3", "&#32;*", "4"), response("3", ' ', "4", "0")},
-        {"the operation's first byte before a comment", request("3", "+<!---->-", "4"),
-         response("3", '+', "4", "7")},
+        {"the operation's first byte before a comment", request("3", "+<!---->-", "4"), response("3", '+', "4", "7")},
         {"a control character from a reference is written in hex", request("3", "&#9;", "4"),
          response("3", "<hex.RI-OPERATION>09</hex.RI-OPERATION>", "4", "0")},
         // The limits of the parser, each at its bound and one beyond.
-        {"256 levels of elements", request("<a>" + repeated("<a>", 253) + element("RI-OPERAND-1", "5") +
-                                           repeated("</a>", 253) + "</a>"),
+        {"256 levels of elements",
+         request("<a>" + repeated("<a>", 253) + element("RI-OPERAND-1", "5") + repeated("</a>", 253) + "</a>"),
          response("5", "<hex.RI-OPERATION>09</hex.RI-OPERATION>", "4", "0")},
         {"257 levels are rejected; what came before the fault is stored",
          request(element("RI-OPERAND-2", "6") + element("RI-OPERATION", "-") + repeated("<a>", 255) +

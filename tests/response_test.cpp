@@ -1,6 +1,6 @@
 // The response beside the seven writer calls it stands for: the same bytes,
-// and the writer's state left the same, for every operation byte and for
-// messages the calculator writes and others it never does.
+// and the writer's state left the same, for every operation byte and both of
+// the calculator's outcomes.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,7 +11,6 @@
 #include "calc/reckoner.h"
 #include "request/response.h"
 #include "request/xml2calc.h"
-#include "xmlwriter/preparation.h"
 #include "xmlwriter/xmlchk.h"
 
 namespace ostrakon {
@@ -22,7 +21,7 @@ struct Fields {
     std::int32_t operand_2;
     std::uint8_t operation;
     std::int64_t result;
-    std::string message;  // space-filled to the field's width
+    std::int32_t reckoner_code;  // names the message the record holds
 };
 
 struct Written {
@@ -30,7 +29,9 @@ struct Written {
     xmlchk::WriterState writer;
 };
 
-xmlchk::Bytes bytes_of(std::string_view text) { return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}; }
+xmlchk::Bytes bytes_of(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 // A numeric field as the numeric option expects it: a sign position, then
 // the magnitude with leading zeros.
@@ -41,6 +42,13 @@ std::string edited(std::int64_t value) {
     return (negative ? "-" : " ") + std::string(20 - magnitude.size(), '0') + magnitude;
 }
 
+// The message field as the calculator leaves it for its code.
+std::string message_field(std::int32_t reckoner_code) {
+    std::string text(reckoner_code == kReckonerOverflow ? kOverflowMessage : kCompletedMessage);
+    text.resize(kResultMessage.width, ' ');
+    return text;
+}
+
 // The seven calls from position 0, stopping at the first the writer refuses.
 Written by_writer_calls(const Fields& f, std::int32_t return_code) {
     Written w{std::string(kExchangeBufferSize, '\0'), {0, return_code}};
@@ -48,17 +56,15 @@ Written by_writer_calls(const Fields& f, std::int32_t return_code) {
     const xmlchk::Options numeric{true, false, false};
     const std::string operation(1, static_cast<char>(f.operation));
     const std::string op1 = edited(f.operand_1), op2 = edited(f.operand_2), result = edited(f.result);
+    const std::string message = message_field(f.reckoner_code);
     const struct {
         std::string_view name;
         xmlchk::Bytes item;
         xmlchk::Options options;
     } pieces[] = {
-        {"RECKONER-INTERFACE", {}, {}},
-        {"RI-OPERAND-1", bytes_of(op1), numeric},
-        {"RI-OPERAND-2", bytes_of(op2), numeric},
-        {"RI-OPERATION", bytes_of(operation), {}},
-        {"RI-RESULT", bytes_of(result), numeric},
-        {"RI-RESULT-MESSAGE", bytes_of(f.message), {}},
+        {"RECKONER-INTERFACE", {}, {}},           {"RI-OPERAND-1", bytes_of(op1), numeric},
+        {"RI-OPERAND-2", bytes_of(op2), numeric}, {"RI-OPERATION", bytes_of(operation), {}},
+        {"RI-RESULT", bytes_of(result), numeric}, {"RI-RESULT-MESSAGE", bytes_of(message), {}},
         {"/RECKONER-INTERFACE", {}, {}},
     };
     for (const auto& p : pieces) {
@@ -75,36 +81,11 @@ Written by_response(const Fields& f, std::int32_t return_code) {
     set_ri_operand_2(record, f.operand_2);
     set_ri_operation(record, static_cast<char>(f.operation));
     set_ri_result(record, f.result);
-    std::memcpy(ri_result_message_bytes(record), f.message.data(), kResultMessage.width);
+    std::memcpy(ri_result_message_bytes(record), message_field(f.reckoner_code).data(), kResultMessage.width);
     Written w{std::string(kExchangeBufferSize, '\0'), {0, return_code}};
-    response.prepare(w.writer);
+    response.prepare(w.writer, f.reckoner_code);
     w.bytes.resize(static_cast<std::size_t>(response.write(w.bytes.data())));
     return w;
-}
-
-std::string padded(std::string text) {
-    text.resize(kResultMessage.width, ' ');
-    return text;
-}
-
-// The calculator's two messages, one that differs from each in a byte
-// only, and messages the general path must escape, trim, write in hex or
-// refuse.
-std::vector<std::string> messages() {
-    std::string full(kResultMessage.width, 'x');
-    std::string completed_then_more = padded(std::string(kCompletedMessage));
-    completed_then_more.back() = '.';
-    return {padded(std::string(kCompletedMessage)),
-            padded(std::string(kOverflowMessage)),
-            padded("Completed successfullY"),
-            completed_then_more,
-            padded(" Completed successfully"),
-            padded(""),
-            padded("a<b & \"c\" 'd' >"),
-            padded("line\nbreak"),
-            padded("caf\xC3\xA9"),
-            padded("bad \xC3\x28 byte"),
-            full};
 }
 
 void expect_same(const Fields& f, std::int32_t return_code) {
@@ -115,23 +96,22 @@ void expect_same(const Fields& f, std::int32_t return_code) {
     EXPECT_EQ(actual.writer.return_code, expected.writer.return_code);
 }
 
-TEST(Response, EveryOperationByteWithEveryMessageAsTheWriterWritesIt) {
-    for (const std::string& message : messages()) {
+TEST(Response, EveryOperationByteWithEitherOutcomeAsTheWriterWritesIt) {
+    for (const std::int32_t code : {kReckonerCompleted, kReckonerOverflow}) {
         for (unsigned operation = 0; operation < 256; ++operation) {
-            SCOPED_TRACE(::testing::Message() << "operation " << operation << ", message \"" << message << '"');
-            expect_same({12, -30, static_cast<std::uint8_t>(operation), 42, message}, 7);
+            SCOPED_TRACE(::testing::Message() << "operation " << operation << ", code " << code);
+            expect_same({12, -30, static_cast<std::uint8_t>(operation), 42, code}, 7);
         }
     }
 }
 
 TEST(Response, NumbersAtTheirWidestAsTheWriterWritesThem) {
-    const std::string completed = padded(std::string(kCompletedMessage));
     const std::int64_t results[] = {0, 9, 10, -99, 999999999999999999, -999999999999999999, INT64_MAX, INT64_MIN};
     const std::int32_t operands[] = {0, 1, -1, 99, 100, INT32_MAX, INT32_MIN};
     for (const std::int64_t result : results) {
         for (const std::int32_t operand : operands) {
             SCOPED_TRACE(::testing::Message() << operand << ' ' << result);
-            expect_same({operand, -(operand / 3), '*', result, completed}, 0);
+            expect_same({operand, -(operand / 3), '*', result, kReckonerCompleted}, 0);
         }
     }
 }
@@ -144,17 +124,6 @@ TEST(Response, ARejectionIsTheRootsStartTag) {
     EXPECT_EQ(std::string(out, static_cast<std::size_t>(response.write(out))), "<RECKONER-INTERFACE>");
     EXPECT_EQ(writer.position, 20u);
     EXPECT_EQ(writer.return_code, 5);
-}
-
-// The operation's one byte is prepared as the general preparation would.
-TEST(Response, ASingleByteIsPreparedAsAnyItem) {
-    for (unsigned b = 0; b < 256; ++b) {
-        SCOPED_TRACE(b);
-        const auto byte = static_cast<std::uint8_t>(b);
-        const xmlchk::Content fast = xmlchk::prepare_single_byte(&byte);
-        const xmlchk::Content slow = xmlchk::prepare_characters<xmlchk::AlphanumericForm>(&byte, 1, false);
-        EXPECT_TRUE(fast == slow);
-    }
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "runtime/byte_order.h"
+#include "runtime/byte_words.h"
+#include "runtime/characters.h"
 #include "runtime/linkage.h"
 #include "runtime/numbers.h"
-#include "runtime/characters.h"
 
 namespace ostrakon {
 namespace {
@@ -96,8 +100,9 @@ TEST(Numval, ReadsOnlyTheGivenLength) {
 // Every text gives the same value in whatever pieces it is fed, and after
 // each piece the value of the text so far.
 TEST(Numval, TextInPiecesReadsAsAWhole) {
-    const char* const texts[] = {"12", " -  42 ", "7.9", "-.5", "5.", "12abc", "1 2", "-2147483649",
-                                 "99999999999999999999", "\n  12\r\n\t", "- 7", "+", ".", "1.2.3"};
+    const char* const texts[] = {
+        "12",           " -  42 ", "7.9", "-.5", "5.",   "12abc", "1 2", "-2147483649", "99999999999999999999",
+        "\n  12\r\n\t", "- 7",     "+",   ".",   "1.2.3"};
     for (const std::string text : texts) {
         for (std::size_t cut_1 = 0; cut_1 <= text.size(); ++cut_1) {
             for (std::size_t cut_2 = cut_1; cut_2 <= text.size(); ++cut_2) {
@@ -165,23 +170,83 @@ TEST(Decimal, WithoutLeadingZeros) {
         {INT64_MIN, "-9223372036854775808"},
     };
     for (const auto& c : cases) {
-        DecimalText field;
-        field.fill('#');
-        EXPECT_EQ(rts_decimal(c.value, field), c.text);
+        char field[22];
+        std::fill(std::begin(field), std::end(field), '#');
+        const std::size_t size = rts_decimal_size(c.value);
+        rts_write_decimal(c.value, field + 1, size);
+        EXPECT_EQ(std::string_view(field + 1, size), c.text);
+        // Nothing outside the text's own bytes is written.
+        EXPECT_EQ(field[0], '#');
+        EXPECT_EQ(field[size + 1], '#');
     }
 }
 
-TEST(Characters, MoveCutsAndFillsWithSpaces) {
-    char field[6];
-    rts_move("AB", 2, field, sizeof field);
-    EXPECT_EQ(std::string(field, sizeof field), "AB    ");
-    rts_move("ABCDEFGH", 8, field, sizeof field);
-    EXPECT_EQ(std::string(field, sizeof field), "ABCDEF");
-    rts_move(nullptr, 0, field, sizeof field);
-    EXPECT_EQ(std::string(field, sizeof field), "      ");
-    char one = 'x';
-    rts_move("", 0, &one, 1);
-    EXPECT_EQ(one, ' ');
+// Each word test against its byte-by-byte meaning, for every byte value at
+// every position of a word, beside bytes that would leak a carry or a
+// borrow into it if one crossed a byte.
+template <class W>
+void expect_word_tests_match_bytes() {
+    using namespace byte_words;
+    const struct {
+        const char* name;
+        W (*mask)(W);
+        bool (*passes)(unsigned);
+    } tests[] = {
+        {"nonzero", nonzero_bytes<W>, [](unsigned b) { return b != 0; }},
+        {"other than <", [](W w) { return bytes_other_than<W>(w, '<'); }, [](unsigned b) { return b != '<'; }},
+        {"high", high_bytes<W>, [](unsigned b) { return b >= 0x80; }},
+        {"printable ASCII", printable_ascii_bytes<W>, [](unsigned b) { return b >= 0x20 && b < 0x80; }},
+        {"nonzero ASCII", nonzero_ascii_bytes<W>, [](unsigned b) { return b != 0 && b < 0x80; }},
+    };
+    for (const auto& t : tests) {
+        for (const unsigned neighbour : {0x00, 0x01, 0x1F, 0x20, 0x3C, 0x7F, 0x80, 0xFF}) {
+            for (std::size_t at = 0; at < sizeof(W); ++at) {
+                for (unsigned b = 0; b < 256; ++b) {
+                    std::uint8_t bytes[sizeof(W)];
+                    std::fill(std::begin(bytes), std::end(bytes), static_cast<std::uint8_t>(neighbour));
+                    bytes[at] = static_cast<std::uint8_t>(b);
+                    const W mask = t.mask(load<W>(bytes));
+                    std::uint8_t mask_bytes[sizeof(W)];
+                    std::memcpy(mask_bytes, &mask, sizeof mask);
+                    ASSERT_EQ(mask_bytes[at], t.passes(b) ? 0x80 : 0x00)
+                        << t.name << ", byte " << b << " at " << at << " among " << neighbour;
+                    ASSERT_EQ(all(mask), t.passes(b) && t.passes(neighbour)) << t.name;
+                }
+            }
+        }
+    }
+}
+
+TEST(ByteWords, EveryByteIsJudgedAlone) {
+    expect_word_tests_match_bytes<std::uint64_t>();
+    expect_word_tests_match_bytes<std::uint32_t>();
+}
+
+TEST(ByteWords, TrailingSpaces) {
+    const struct {
+        std::string text;
+        std::size_t length;
+    } cases[] = {
+        {"", 0},
+        {" ", 0},
+        {std::string(128, ' '), 0},
+        {"a", 1},
+        {"ab  ", 2},
+        {" a", 2},
+        {"a" + std::string(7, ' '), 1},
+        {"a" + std::string(8, ' '), 1},
+        {"a" + std::string(16, ' '), 1},
+        {"Completed successfully" + std::string(106, ' '), 22},
+        {std::string(8, 'x') + std::string(8, ' '), 8},
+        {"a\t" + std::string(9, ' '), 2},
+        {std::string(15, ' ') + "b", 16},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(byte_words::length_without_trailing_spaces(reinterpret_cast<const std::uint8_t*>(c.text.data()),
+                                                             c.text.size()),
+                  c.length)
+            << '"' << c.text << '"';
+    }
 }
 
 TEST(Characters, DigitTest) {

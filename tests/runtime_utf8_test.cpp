@@ -28,8 +28,10 @@ TEST(MbcsCharLen, JudgesEachPositionAsUtf8) {
         {"A\xFF", 2, 1},
         {std::string_view("\0\0", 2), 2, 1},
         {"\x7F\x80", 2, 1},
-        {"\x80\x80", 2, 0},        // inside a character
-        {"\xBF" "A", 2, 0},
+        {"\x80\x80", 2, 0},  // inside a character
+        {"\xBF"
+         "A",
+         2, 0},
         {"\xC0\x80", 2, kRtsMbcsRefused},
         {"\xC1\xBF", 2, kRtsMbcsRefused},
         {"\xF5\x80", 2, kRtsMbcsRefused},
@@ -95,7 +97,9 @@ TEST(NationalConvert, Utf8ToUtf16FilledUpWithSpaces) {
         {std::string_view("\0\x7F", 2), "0000 007F"},
         {"<", "003C"},
         {"\xC3\xA9", "00E9 0020"},
-        {"a\xC3\xA9" "b", "0061 00E9 0062 0020"},
+        {"a\xC3\xA9"
+         "b",
+         "0061 00E9 0062 0020"},
         {"\xE2\x82\xAC", "20AC 0020 0020"},
         {"\xEF\xBF\xBF", "FFFF 0020 0020"},
         {"\xF0\x9F\x98\x80", "D83D DE00 0020 0020"},
@@ -160,9 +164,9 @@ TEST(Utf8Decoders, PartWhereTheirRulesDo) {
         {"A", 1, 1, 1, U'A'},
         {std::string_view("\0", 1), 1, 1, 0, 0},
         {"\xC3\xA9", 2, 2, 2, 0xE9},
-        {"\xC0\x80", 0, 0, 2, 0},                        // modified UTF-8's U+0000
-        {"\xC1\xBF", 0, 0, 0, 0},                        // overlong
-        {"\xE0\x9F\xBF", 0, 0, 0, 0},                    // overlong
+        {"\xC0\x80", 0, 0, 2, 0},      // modified UTF-8's U+0000
+        {"\xC1\xBF", 0, 0, 0, 0},      // overlong
+        {"\xE0\x9F\xBF", 0, 0, 0, 0},  // overlong
         {"\xE2\x82\xAC", 3, 3, 3, 0x20AC},
         {"\xED\x9F\xBF", 3, 3, 3, 0xD7FF},
         {"\xEF\xBF\xBF", 3, 3, 3, 0xFFFF},
@@ -172,10 +176,10 @@ TEST(Utf8Decoders, PartWhereTheirRulesDo) {
         {"\xED\xB8\x80\xED\xA0\xBD", 0, 0, 3, 0},        // halves the wrong way round
         {"\xF0\x9F\x98\x80", 4, 4, 0, 0x1F600},
         {"\xF4\x8F\xBF\xBF", 4, 4, 0, 0x10FFFF},
-        {"\xF4\x90\x80\x80", 0, 0, 0, 0},               // past U+10FFFF
+        {"\xF4\x90\x80\x80", 0, 0, 0, 0},  // past U+10FFFF
         {"\xF5\x80\x80\x80", 0, 0, 0, 0},
         {"\x80", 0, 0, 0, 0},
-        {"\xC3", 0, 0, 0, 0},                              // cut short
+        {"\xC3", 0, 0, 0, 0},  // cut short
         {"\xE2\x82", 0, 0, 0, 0},
         {"\xC3\x41", 0, 0, 0, 0},
     };

@@ -11,8 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "native/shared_state.h"
 #include "ostrakon/ostrakon.h"
+#include "runtime/unicode.h"
+#include "shared_state.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ std::string request(int a, char op, int b) {
 std::string response(int a, char op, int b, std::int64_t result) {
     return "<RECKONER-INTERFACE>" + element("RI-OPERAND-1", std::to_string(a)) +
            element("RI-OPERAND-2", std::to_string(b)) + element("RI-OPERATION", std::string(1, op)) +
-           element("RI-RESULT", std::to_string(result)) +
-           element("RI-RESULT-MESSAGE", "Completed successfully") + "</RECKONER-INTERFACE>";
+           element("RI-RESULT", std::to_string(result)) + element("RI-RESULT-MESSAGE", "Completed successfully") +
+           "</RECKONER-INTERFACE>";
 }
 
 // Sends the request `times` times; returns how many answers were not the
@@ -109,7 +110,8 @@ TEST(Threads, SixteenRequestThreadsBesideTheOtherEntries) {
                 const int b = -t;
                 const char op = "+-*"[t % 3];
                 const std::int64_t result = op == '+' ? a + b : op == '-' ? a - b : std::int64_t{a} * b;
-                wrong[static_cast<std::size_t>(t)] = send(request(a, op, b), response(a, op, b, result), kRequestsEach);
+                wrong[static_cast<std::size_t>(t)] =
+                    send(request(a, op, b), response(a, op, b, result), kRequestsEach);
             });
         }
         for (int t = 0; t < 2; ++t) {

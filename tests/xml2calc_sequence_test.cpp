@@ -6,7 +6,7 @@
 #include <string>
 
 #include "request/xml2calc.h"
-#include "tests/request_cases.h"
+#include "request_cases.h"
 
 namespace ostrakon {
 namespace {

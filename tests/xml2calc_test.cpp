@@ -6,7 +6,8 @@
 #include "calc/reckoner.h"
 #include "native/module_table.h"
 #include "request/xml2calc.h"
-#include "tests/request_cases.h"
+#include "request_cases.h"
+#include "runtime/unicode.h"
 
 namespace ostrakon {
 namespace {

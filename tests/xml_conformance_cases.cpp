@@ -1,4 +1,4 @@
-#include "tests/xml_conformance_cases.h"
+#include "xml_conformance_cases.h"
 
 #include <cstdint>
 #include <fstream>
@@ -123,8 +123,8 @@ std::vector<ConformanceCase> load_conformance_cases(const std::string& xmltest_d
     const std::regex test_tag(R"(<TEST\s([^>]*)>)");
     const std::regex attribute(R"re((\w+)="([^"]*)")re");
     std::vector<ConformanceCase> cases;
-    for (auto t = std::sregex_iterator(catalogue.begin(), catalogue.end(), test_tag);
-         t != std::sregex_iterator(); ++t) {
+    for (auto t = std::sregex_iterator(catalogue.begin(), catalogue.end(), test_tag); t != std::sregex_iterator();
+         ++t) {
         const std::string attributes = (*t)[1];
         ConformanceCase c;
         std::string uri;

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "xml/xml_parser.h"
-#include "tests/xml_conformance_cases.h"
-#include "tests/xml_trace.h"
+#include "xml_conformance_cases.h"
+#include "xml_trace.h"
 
 namespace ostrakon {
 namespace {
@@ -36,8 +36,7 @@ TEST(XmlConformance, AgreesWithEveryXmltestCase) {
     for (const ConformanceCase& c : cases) {
         if (c.type == "not-wf") {
             const XmlTrace trace = xml_trace(c.document);
-            ++tally[trace.fault == XmlFault::kDoctypeRefused ? "not-wf, refused at its DOCTYPE"
-                                                             : "not-wf, refused"];
+            ++tally[trace.fault == XmlFault::kDoctypeRefused ? "not-wf, refused at its DOCTYPE" : "not-wf, refused"];
             if (trace.fault == XmlFault::kNone) disagreements.push_back(c.id + ": accepted");
             continue;
         }
@@ -45,8 +44,8 @@ TEST(XmlConformance, AgreesWithEveryXmltestCase) {
         const XmlTrace trace = xml_trace(c.body);
         const XmlFault expected = c.uses_declared_entity ? XmlFault::kUndeclaredEntity : XmlFault::kNone;
         ++tally[c.type + (c.uses_declared_entity ? ", body refused for its declared entity"
-                                                 : c.has_doctype ? ", body accepted without DOCTYPE"
-                                                                 : ", accepted")];
+                          : c.has_doctype        ? ", body accepted without DOCTYPE"
+                                                 : ", accepted")];
         if (trace.fault != expected) disagreements.push_back(c.id + ": " + verdict(trace));
     }
     for (const auto& [what, count] : tally) std::printf("%4d %s\n", count, what.c_str());

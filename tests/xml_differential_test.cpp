@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/xml_conformance_cases.h"
-#include "tests/xml_expat_oracle.h"
+#include "xml_conformance_cases.h"
+#include "xml_expat_oracle.h"
 
 namespace ostrakon {
 namespace {
@@ -63,7 +63,9 @@ public:
 
     std::string document() {
         std::string d;
-        if (chance(3)) d += pick({"<?xml version='1.0'?>", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone='no' ?>\n", "\xEF\xBB\xBF"});
+        if (chance(3))
+            d += pick({"<?xml version='1.0'?>", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone='no' ?>\n",
+                       "\xEF\xBB\xBF"});
         misc(d);
         element(d, 0);
         misc(d);
@@ -78,7 +80,8 @@ private:
     }
 
     std::string name() {
-        std::string n = pick({"a", "b", "RI-OPERAND-1", "x:y", "_", "\xC3\xA9", "\xE4\xB8\xAD", "\xED\xA0\x80\xED\xB0\x80", "e.1", "\xE1\x8A\x80"});
+        std::string n = pick({"a", "b", "RI-OPERAND-1", "x:y", "_", "\xC3\xA9", "\xE4\xB8\xAD",
+                              "\xED\xA0\x80\xED\xB0\x80", "e.1", "\xE1\x8A\x80"});
         if (chance(3)) n += pick({"-", ".", "1", "\xC2\xB7", "z"});
         return n;
     }
@@ -88,7 +91,30 @@ private:
     }
 
     void text(std::string& d) {
-        d += pick({"12", " + ", "x", "]", "]]", ">", "'\"", "\r\n", "\r", "\n", "&lt;", "&amp;", "&#65;", "&#x1F600;", "&#13;", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xED\xA0\xBD\xED\xB8\x80", "<![CDATA[<&]]>", "<![CDATA[]]>", "<![CDATA[a\r\nb]]]>", "<!-- - -->", "<?p d?>"});
+        d += pick({"12",
+                   " + ",
+                   "x",
+                   "]",
+                   "]]",
+                   ">",
+                   "'\"",
+                   "\r\n",
+                   "\r",
+                   "\n",
+                   "&lt;",
+                   "&amp;",
+                   "&#65;",
+                   "&#x1F600;",
+                   "&#13;",
+                   "\xC3\xA9",
+                   "\xE2\x82\xAC",
+                   "\xF0\x9F\x98\x80",
+                   "\xED\xA0\xBD\xED\xB8\x80",
+                   "<![CDATA[<&]]>",
+                   "<![CDATA[]]>",
+                   "<![CDATA[a\r\nb]]]>",
+                   "<!-- - -->",
+                   "<?p d?>"});
     }
 
     void element(std::string& d, int depth) {
@@ -139,7 +165,8 @@ public:
                     d.insert(at, d.substr(at, static_cast<std::size_t>(1 + below(8))));
                     break;
                 default:
-                    d.insert(at, fragments_[static_cast<std::size_t>(below(static_cast<int>(std::size(fragments_))))]);
+                    d.insert(at,
+                             fragments_[static_cast<std::size_t>(below(static_cast<int>(std::size(fragments_))))]);
                     break;
             }
         }
@@ -150,9 +177,37 @@ private:
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
     static constexpr const char* fragments_[] = {
-        "<", ">", "&", ";", "'", "\"", "=", "/", "]]>", "<!--", "--", "-->", "<?", "?>", "<![CDATA[",
-        "<!DOCTYPE a>", "</a>", "<a>", "\r", "\0", "\x0C", "\xC0\x80", "\xED\xA0\x80", "\xED\xB0\x80",
-        "\xEF\xBF\xBE", "\xF4\x90\x80\x80", "&#0;", "&#x10FFFF;", "&e;", " x='1'", "<?xml version='1.0'?>",
+        "<",
+        ">",
+        "&",
+        ";",
+        "'",
+        "\"",
+        "=",
+        "/",
+        "]]>",
+        "<!--",
+        "--",
+        "-->",
+        "<?",
+        "?>",
+        "<![CDATA[",
+        "<!DOCTYPE a>",
+        "</a>",
+        "<a>",
+        "\r",
+        "\0",
+        "\x0C",
+        "\xC0\x80",
+        "\xED\xA0\x80",
+        "\xED\xB0\x80",
+        "\xEF\xBF\xBE",
+        "\xF4\x90\x80\x80",
+        "&#0;",
+        "&#x10FFFF;",
+        "&e;",
+        " x='1'",
+        "<?xml version='1.0'?>",
     };
     std::mt19937 random_;
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "xml/xml_parser.h"
-#include "tests/xml_trace.h"
+#include "xml_trace.h"
 
 namespace ostrakon {
 namespace {
@@ -39,11 +39,9 @@ TEST(XmlEvents, RequestsAsTheDriverSeesThem) {
         {"<R><RI-OPERATION>add</RI-OPERATION></R>", "<R><RI-OPERATION>[add]</RI-OPERATION></R>"},
         {"<R><RI-OPERATION>\n+</RI-OPERATION></R>", "<R><RI-OPERATION>[\n+]</RI-OPERATION></R>"},
         {"<X><RI-OPERAND-2>7</RI-OPERAND-2></X>", "<X><RI-OPERAND-2>[7]</RI-OPERAND-2></X>"},
-        {"<R><RI-OPERAND-1>1<B/>2</RI-OPERAND-1></R>",
-         "<R><RI-OPERAND-1>[1]<B></B>[2]</RI-OPERAND-1></R>"},
+        {"<R><RI-OPERAND-1>1<B/>2</RI-OPERAND-1></R>", "<R><RI-OPERAND-1>[1]<B></B>[2]</RI-OPERAND-1></R>"},
         {"<R><RI-OPERAND-1/></R>", "<R><RI-OPERAND-1></RI-OPERAND-1></R>"},
-        {"<R RI-OPERAND-1=\"5\"><RI-OPERATION>-</RI-OPERATION></R>",
-         "<R><RI-OPERATION>[-]</RI-OPERATION></R>"},
+        {"<R RI-OPERAND-1=\"5\"><RI-OPERATION>-</RI-OPERATION></R>", "<R><RI-OPERATION>[-]</RI-OPERATION></R>"},
         // Both set the operation: a reference and a CDATA section are content.
         {"<RI-OPERATION>&lt;</RI-OPERATION>", "<RI-OPERATION>[<]</RI-OPERATION>"},
         {"<RI-OPERATION><![CDATA[+]]></RI-OPERATION>", "<RI-OPERATION>[+]</RI-OPERATION>"},

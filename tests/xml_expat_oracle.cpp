@@ -1,4 +1,4 @@
-#include "tests/xml_expat_oracle.h"
+#include "xml_expat_oracle.h"
 
 #include <expat.h>
 
@@ -30,9 +30,7 @@ void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char**) {
     static_cast<OutlineBuilder*>(data)->element('(', name);
 }
 
-void XMLCALL on_end(void* data, const XML_Char* name) {
-    static_cast<OutlineBuilder*>(data)->element(')', name);
-}
+void XMLCALL on_end(void* data, const XML_Char* name) { static_cast<OutlineBuilder*>(data)->element(')', name); }
 
 void XMLCALL on_text(void* data, const XML_Char* text, int length) {
     static_cast<OutlineBuilder*>(data)->text.append(text, static_cast<std::size_t>(length));
@@ -40,8 +38,8 @@ void XMLCALL on_text(void* data, const XML_Char* text, int length) {
 
 // One expat parser, reset before every document.
 XML_Parser expat() {
-    static const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(
-        XML_ParserCreate("UTF-8"), XML_ParserFree);
+    static const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate("UTF-8"),
+                                                                                XML_ParserFree);
     XML_ParserReset(parser.get(), "UTF-8");
     return parser.get();
 }
@@ -84,8 +82,7 @@ std::uint32_t code_point_at(std::string_view document, std::size_t at) {
 }
 
 bool is_current_version_number(std::string_view v) {
-    return v.size() >= 3 && v.substr(0, 2) == "1." &&
-           v.find_first_not_of("0123456789", 2) == std::string_view::npos;
+    return v.size() >= 3 && v.substr(0, 2) == "1." && v.find_first_not_of("0123456789", 2) == std::string_view::npos;
 }
 
 // expat takes any run of name characters for the version number; this
@@ -128,8 +125,8 @@ XmlOutline outline_by_parser(std::string_view document, XmlPullParser& parser) {
                 b.outline.accepted = true;
                 return b.outline;
             case XmlEvent::kException:
-                b.outline.refusal = std::string(xml_fault_name(parser.fault())) + " at " +
-                                    std::to_string(parser.offset());
+                b.outline.refusal =
+                    std::string(xml_fault_name(parser.fault())) + " at " + std::to_string(parser.offset());
                 return b.outline;
         }
     }
@@ -142,8 +139,8 @@ std::string with_standard_utf8(std::string_view s) {
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-        if (i + 5 < s.size() && at(0) == 0xED && (at(1) & 0xF0) == 0xA0 && (at(2) & 0xC0) == 0x80 &&
-            at(3) == 0xED && (at(4) & 0xF0) == 0xB0 && (at(5) & 0xC0) == 0x80) {
+        if (i + 5 < s.size() && at(0) == 0xED && (at(1) & 0xF0) == 0xA0 && (at(2) & 0xC0) == 0x80 && at(3) == 0xED &&
+            (at(4) & 0xF0) == 0xB0 && (at(5) & 0xC0) == 0x80) {
             const std::uint32_t high = 0xD000u | ((at(1) & 0x3Fu) << 6) | (at(2) & 0x3Fu);
             const std::uint32_t low = 0xD000u | ((at(4) & 0x3Fu) << 6) | (at(5) & 0x3Fu);
             char utf8[4];
@@ -168,13 +165,12 @@ XmlOutline outline_by_expat(std::string_view document) {
     XML_SetUserData(p, &b);
     XML_SetElementHandler(p, on_start, on_end);
     XML_SetCharacterDataHandler(p, on_text);
-    b.outline.accepted =
-        XML_Parse(p, document.data(), static_cast<int>(document.size()), 1) == XML_STATUS_OK;
+    b.outline.accepted = XML_Parse(p, document.data(), static_cast<int>(document.size()), 1) == XML_STATUS_OK;
     b.flush_text();
     if (!b.outline.accepted) {
         b.outline.items.clear();
-        b.outline.refusal = std::string(XML_ErrorString(XML_GetErrorCode(p))) + " at " +
-                            std::to_string(XML_GetCurrentByteIndex(p));
+        b.outline.refusal =
+            std::string(XML_ErrorString(XML_GetErrorCode(p))) + " at " + std::to_string(XML_GetCurrentByteIndex(p));
     }
     return b.outline;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "xml/xml_parser.h"
-#include "tests/xml_trace.h"
+#include "xml_trace.h"
 
 namespace ostrakon {
 namespace {
@@ -102,42 +102,42 @@ TEST(XmlFaults, CharactersAndTheirEncoding) {
         XmlFault fault;
     } cases[] = {
         {"\t\n\r\x7F", F::kNone},
-        {"\xC2\x80\xC2\x85\xDF\xBF", F::kNone},                // U+0080, U+0085, U+07FF
-        {"\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80", F::kNone},    // U+0800, U+D7FF, U+E000
-        {"\xEF\xBF\xBD\xEF\xBB\xBF", F::kNone},                // U+FFFD, U+FEFF
-        {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", F::kNone},        // U+10000, U+10FFFF
-        {"\xED\xA0\x80\xED\xB0\x80", F::kNone},                // U+10000 as surrogate halves
-        {"\xED\xAF\xBF\xED\xBF\xBF", F::kNone},                // U+10FFFF as surrogate halves
+        {"\xC2\x80\xC2\x85\xDF\xBF", F::kNone},              // U+0080, U+0085, U+07FF
+        {"\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80", F::kNone},  // U+0800, U+D7FF, U+E000
+        {"\xEF\xBF\xBD\xEF\xBB\xBF", F::kNone},              // U+FFFD, U+FEFF
+        {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", F::kNone},      // U+10000, U+10FFFF
+        {"\xED\xA0\x80\xED\xB0\x80", F::kNone},              // U+10000 as surrogate halves
+        {"\xED\xAF\xBF\xED\xBF\xBF", F::kNone},              // U+10FFFF as surrogate halves
         {std::string_view("\x00", 1), F::kForbiddenCharacter},
         {"\x01", F::kForbiddenCharacter},
         {"\x1F", F::kForbiddenCharacter},
         {"\x0C", F::kForbiddenCharacter},
-        {"\xEF\xBF\xBE", F::kForbiddenCharacter},              // U+FFFE
-        {"\xEF\xBF\xBF", F::kForbiddenCharacter},              // U+FFFF
-        {"\xC0\x80", F::kMalformedEncoding},                   // the JNI's form of U+0000
-        {"\xC1\xBF", F::kMalformedEncoding},                   // overlong
-        {"\xE0\x9F\xBF", F::kMalformedEncoding},               // overlong
-        {"\xF0\x8F\xBF\xBF", F::kMalformedEncoding},           // overlong
-        {"\xF4\x90\x80\x80", F::kMalformedEncoding},           // past U+10FFFF
+        {"\xEF\xBF\xBE", F::kForbiddenCharacter},     // U+FFFE
+        {"\xEF\xBF\xBF", F::kForbiddenCharacter},     // U+FFFF
+        {"\xC0\x80", F::kMalformedEncoding},          // the JNI's form of U+0000
+        {"\xC1\xBF", F::kMalformedEncoding},          // overlong
+        {"\xE0\x9F\xBF", F::kMalformedEncoding},      // overlong
+        {"\xF0\x8F\xBF\xBF", F::kMalformedEncoding},  // overlong
+        {"\xF4\x90\x80\x80", F::kMalformedEncoding},  // past U+10FFFF
         {"\xF5\x80\x80\x80", F::kMalformedEncoding},
         {"\xFF", F::kMalformedEncoding},
-        {"\x80", F::kMalformedEncoding},                       // a lone continuation byte
-        {"\xC3", F::kMalformedEncoding},                       // truncated before "<"
+        {"\x80", F::kMalformedEncoding},  // a lone continuation byte
+        {"\xC3", F::kMalformedEncoding},  // truncated before "<"
         {"\xE2\x82", F::kMalformedEncoding},
         {"\xC3\xC3\xA9", F::kMalformedEncoding},
-        {"\xED\xA0\x80", F::kMalformedEncoding},               // a lone high half
-        {"\xED\xB0\x80", F::kMalformedEncoding},               // a lone low half
-        {"\xED\xB0\x80\xED\xA0\x80", F::kMalformedEncoding},   // halves the wrong way round
-        {"\xED\xA0\x80\xED\xA0\x80", F::kMalformedEncoding},   // two high halves
-        {"\xED\xA0\x80\xE2\x82\xAC", F::kMalformedEncoding},   // a high half, then U+20AC
+        {"\xED\xA0\x80", F::kMalformedEncoding},              // a lone high half
+        {"\xED\xB0\x80", F::kMalformedEncoding},              // a lone low half
+        {"\xED\xB0\x80\xED\xA0\x80", F::kMalformedEncoding},  // halves the wrong way round
+        {"\xED\xA0\x80\xED\xA0\x80", F::kMalformedEncoding},  // two high halves
+        {"\xED\xA0\x80\xE2\x82\xAC", F::kMalformedEncoding},  // a high half, then U+20AC
     };
     for (const auto& c : cases) {
         for (const std::string_view open : {"<a>", "<a><![CDATA[", "<a x='", "<a><!--", "<a><?p "}) {
-            const std::string close = open == "<a>" ? "</a>"
+            const std::string close = open == "<a>"            ? "</a>"
                                       : open == "<a><![CDATA[" ? "]]></a>"
-                                      : open == "<a x='" ? "'/>"
-                                      : open == "<a><!--" ? "--></a>"
-                                                          : "?></a>";
+                                      : open == "<a x='"       ? "'/>"
+                                      : open == "<a><!--"      ? "--></a>"
+                                                               : "?></a>";
             const std::string document = std::string(open) + std::string(c.bytes) + close;
             const XmlTrace trace = xml_trace(document);
             EXPECT_EQ(trace.fault, c.fault) << document;
@@ -156,16 +156,16 @@ TEST(XmlFaults, NameCharacters) {
     } cases[] = {
         {"_:a", true},
         {"a-1.b", true},
-        {"\xC3\x80", true},                  // U+00C0
-        {"\xC3\x97", false},                 // U+00D7, the multiplication sign
-        {"\xC3\xB7", false},                 // U+00F7, the division sign
-        {"a\xC2\xB7", true},                 // U+00B7 continues a name ...
-        {"\xC2\xB7", false},                 // ... but cannot start one
-        {"a\xCC\x80", true},                 // U+0300 continues a name ...
-        {"\xCC\x80", false},                 // ... but cannot start one
-        {"\xCD\xBE", false},                 // U+037E, the Greek question mark
-        {"\xE2\x80\x8C", true},              // U+200C
-        {"a\xE2\x80\xBF", true},             // U+203F continues a name
+        {"\xC3\x80", true},       // U+00C0
+        {"\xC3\x97", false},      // U+00D7, the multiplication sign
+        {"\xC3\xB7", false},      // U+00F7, the division sign
+        {"a\xC2\xB7", true},      // U+00B7 continues a name ...
+        {"\xC2\xB7", false},      // ... but cannot start one
+        {"a\xCC\x80", true},      // U+0300 continues a name ...
+        {"\xCC\x80", false},      // ... but cannot start one
+        {"\xCD\xBE", false},      // U+037E, the Greek question mark
+        {"\xE2\x80\x8C", true},   // U+200C
+        {"a\xE2\x80\xBF", true},  // U+203F continues a name
         {"\xE2\x80\xBF", false},
         {"\xE3\x80\x80", false},             // U+3000, the ideographic space
         {"\xE3\x80\x81", true},              // U+3001
@@ -220,8 +220,7 @@ TEST(XmlFaults, EveryCodeHasADistinctName) {
         EXPECT_TRUE(names.insert(name).second) << code << " repeats " << name;
     }
     EXPECT_STREQ(xml_fault_name(F::kMalformedEncoding), "malformed encoding");
-    EXPECT_STREQ(xml_fault_name(static_cast<XmlFault>(static_cast<int>(F::kMisplacedContent) + 1)),
-                 "unknown fault");
+    EXPECT_STREQ(xml_fault_name(static_cast<XmlFault>(static_cast<int>(F::kMisplacedContent) + 1)), "unknown fault");
     EXPECT_STREQ(xml_fault_name(static_cast<XmlFault>(-1)), "unknown fault");
 }
 
@@ -247,8 +246,7 @@ TEST(XmlFaults, EveryPrefixIsRefusedWithinItsLength) {
             }
             // A cut character is at most six bytes: two surrogate halves.
             const auto start = static_cast<std::size_t>(trace.offset);
-            const bool splits_character = trace.fault == F::kMalformedEncoding && start < n &&
-                                          n < start + 6 &&
+            const bool splits_character = trace.fault == F::kMalformedEncoding && start < n && n < start + 6 &&
                                           static_cast<unsigned char>(document[start]) >= 0xC0;
             if (!splits_character) {
                 EXPECT_EQ(trace.fault, F::kUnexpectedEnd) << document.substr(0, n);

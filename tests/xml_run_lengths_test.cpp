@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/xml_trace.h"
+#include "xml_trace.h"
 #include "xml/xml_chars.h"
 
 namespace ostrakon {
@@ -46,8 +46,7 @@ TEST(XmlRunLengths, TextEndsAtItsStop) {
         EXPECT_EQ(exact_trace(in_root(text + "\r")).events, "<a>" + run + "[\n]</a>");
         EXPECT_EQ(exact_trace(in_root(text + "]x")).events, "<a>[" + text + "]x]</a>");
         EXPECT_EQ(exact_trace(in_root(text + "\t\n" + text)).events, "<a>[" + text + "\t\n" + text + "]</a>");
-        EXPECT_EQ(exact_trace(in_root(text + "\xC3\xA9" + text)).events,
-                  "<a>[" + text + "\xC3\xA9" + text + "]</a>");
+        EXPECT_EQ(exact_trace(in_root(text + "\xC3\xA9" + text)).events, "<a>[" + text + "\xC3\xA9" + text + "]</a>");
         EXPECT_EQ(exact_trace(in_root(text + "\x7F")).events, "<a>[" + text + "\x7F]</a>");
 
         const XmlTrace cdata_end = exact_trace(in_root(text + "]]>"));

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/xml_trace.h"
+#include "xml_trace.h"
 
 namespace ostrakon {
 namespace {
@@ -31,8 +31,8 @@ constexpr unsigned char kUnused = 0xA5;
 class SmallStack {
 public:
     SmallStack() {
-        void* area = mmap(nullptr, kGuardSize + kStackSize, PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* area =
+            mmap(nullptr, kGuardSize + kStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (area == MAP_FAILED) throw std::runtime_error("no memory for the stack");
         base_ = static_cast<unsigned char*>(area);
         if (mprotect(base_, kGuardSize, PROT_NONE) != 0) throw std::runtime_error("no guard");

@@ -20,8 +20,10 @@ struct XmlTrace {
     std::int32_t offset = 0;  // of the fault
 };
 
-// Parses the whole document with a fresh parser of the caller's and writes
-// each event down; the trace ends at "END-OF-DOCUMENT" or "EXCEPTION".
+// Parses the whole document and writes each event down; the trace ends at
+// "END-OF-DOCUMENT" or "EXCEPTION". Every trace reuses one parser, kept out
+// of the stack frame, and begin() starts it afresh, so no trace sees what
+// an earlier one left.
 inline XmlTrace xml_trace(std::string_view document) {
     static XmlPullParser parser;
     XmlTrace trace;

@@ -27,8 +27,7 @@ inline constexpr std::uint8_t kUntouched = 0xEE;
 // text still has an address, so it is a data item of length 0.
 class ExactBytes {
 public:
-    explicit ExactBytes(std::string_view text)
-        : bytes_(new std::uint8_t[text.size()]), size_(text.size()) {
+    explicit ExactBytes(std::string_view text) : bytes_(new std::uint8_t[text.size()]), size_(text.size()) {
         if (!text.empty()) std::memcpy(bytes_.get(), text.data(), text.size());
     }
     Arg arg() const { return {bytes_.get(), static_cast<std::uint32_t>(size_)}; }
@@ -128,9 +127,7 @@ inline std::string national(std::u16string_view text) {
     return bytes;
 }
 
-inline std::string national(std::string_view ascii) {
-    return national(std::u16string(ascii.begin(), ascii.end()));
-}
+inline std::string national(std::string_view ascii) { return national(std::u16string(ascii.begin(), ascii.end())); }
 
 // XMLCHK_GENERATE_NAT into a document; the area's size is in bytes.
 class NationalWriter {
@@ -147,8 +144,7 @@ public:
         return generate(name, &bytes, nullptr, flags);
     }
     // national_bytes: the national item exactly as passed, odd sizes too.
-    std::int32_t national_element(std::string_view name, std::string_view national_bytes,
-                                  std::uint8_t flags = 0) {
+    std::int32_t national_element(std::string_view name, std::string_view national_bytes, std::uint8_t flags = 0) {
         const ExactBytes bytes(national_bytes);
         return generate(name, nullptr, &bytes, flags);
     }
@@ -166,10 +162,9 @@ private:
         const std::string item_before = item == nullptr ? "" : item->text();
         const std::string national_before = national_item == nullptr ? "" : national_item->text();
         const std::int32_t rc =
-            call("XMLCHK_GENERATE_NAT",
-                 {name_bytes.arg(), item == nullptr ? Arg{} : item->arg(),
-                  national_item == nullptr ? Arg{} : national_item->arg(), doc_.area_arg(), doc_.count_arg(),
-                  doc_.flags_arg(), doc_.status_arg()});
+            call("XMLCHK_GENERATE_NAT", {name_bytes.arg(), item == nullptr ? Arg{} : item->arg(),
+                                         national_item == nullptr ? Arg{} : national_item->arg(), doc_.area_arg(),
+                                         doc_.count_arg(), doc_.flags_arg(), doc_.status_arg()});
         EXPECT_EQ(name_bytes.text(), name);
         if (item != nullptr) {
             EXPECT_EQ(item->text(), item_before);

@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "tests/xmlchk_caller.h"
+#include "xmlchk_caller.h"
 #include "xmlwriter/xmlchk.h"
 #include "runtime/unicode.h"
 
 namespace ostrakon {
 namespace {
 
-using testing::NationalWriter;
-using testing::SingleByteWriter;
 using testing::national;
+using testing::NationalWriter;
 using testing::reset_writer;
+using testing::SingleByteWriter;
 
 constexpr std::size_t kLargeArea = 4096;
 constexpr std::uint8_t kNumericAsIs = kXmlchkNumeric + kXmlchkAsIs;
@@ -112,9 +112,19 @@ TEST(XmlchkNational, NationalItems) {
         {national(u" 0012"), kNumericAsIs, u"<N> 0012</N>"},
         {national(u"  7  "), 17, u"<N>7  </N>"},
         // An odd last byte belongs to no character.
-        {std::string("\x00" "A\x00" "B\x00", 5), 0, u"<N>AB</N>"},
-        {std::string("\x00" "A\x00\x01\x00", 5), 0, u"<hex.N>00410001</hex.N>"},
-        {std::string("\x00" "A\x00 \x01", 5), 0, u"<N>A</N>"},
+        {std::string("\x00"
+                     "A\x00"
+                     "B\x00",
+                     5),
+         0, u"<N>AB</N>"},
+        {std::string("\x00"
+                     "A\x00\x01\x00",
+                     5),
+         0, u"<hex.N>00410001</hex.N>"},
+        {std::string("\x00"
+                     "A\x00 \x01",
+                     5),
+         0, u"<N>A</N>"},
         {std::string("\x00", 1), 0, u"<N></N>"},
         {"", 0, u"<N></N>"},
     };
@@ -158,7 +168,7 @@ TEST(XmlchkNational, AreaOfOddSizeHoldsHalfItsBytes) {
 TEST(XmlchkNational, EveryKindOfPieceFitsExactlyAndNotOneLess) {
     struct FitCase {
         const char* name;
-        const char* item;         // alphanumeric, or nullptr
+        const char* item;            // alphanumeric, or nullptr
         const char* national_ascii;  // national item made from ASCII, or nullptr
         std::uint8_t flags;
         std::string_view piece;

@@ -4,19 +4,19 @@
 #include <span>
 #include <string>
 
-#include "tests/xmlchk_caller.h"
-#include "xmlwriter/preparation.h"
+#include "xmlchk_caller.h"
+#include "preparation.h"
 #include "xmlwriter/xmlchk.h"
 #include "runtime/unicode.h"
 
 namespace ostrakon {
 namespace {
 
+using testing::call;
 using testing::Document;
 using testing::ExactBytes;
-using testing::SingleByteWriter;
-using testing::call;
 using testing::reset_writer;
+using testing::SingleByteWriter;
 
 constexpr std::uint32_t kExchangeBuffer = OSTRAKON_EXCHANGE_BUFFER_SIZE;
 constexpr std::uint8_t kNumericAsIs = kXmlchkNumeric + kXmlchkAsIs;
@@ -229,7 +229,10 @@ TEST(XmlchkContent, CharacterContent) {
         {"X", "ab>cdef", 0, "<X>ab&gt;cdef</X>"},
         {"X", "x<y>>z", 0, "<X>x&lt;y&gt;&gt;z</X>"},
         {"X", "'\"", 0, "<X>&apos;&quot;</X>"},
-        {"X", "A\x01" "B  ", 0, "<hex.X>4101422020</hex.X>"},
+        {"X",
+         "A\x01"
+         "B  ",
+         0, "<hex.X>4101422020</hex.X>"},
         {"X", "  A\x1F", kXmlchkLeadingSpace, "<hex.X>2020411F</hex.X>"},
         {"X", "A\tB", 0, "<hex.X>410942</hex.X>"},
         {"X", "A\nB", 0, "<hex.X>410A42</hex.X>"},
@@ -237,7 +240,9 @@ TEST(XmlchkContent, CharacterContent) {
         {"X", "&\x01", 0, "<hex.X>2601</hex.X>"},
         {"X", "\x7F\x80\xFF", 0, "<X>\x7F\x80\xFF</X>"},
         {"X", "caf\xC3\xA9 ", 0, "<X>caf\xC3\xA9</X>"},
-        {"X", "ab\x10\xFF", 0, "<hex.X>6162" "10FF</hex.X>"},
+        {"X", "ab\x10\xFF", 0,
+         "<hex.X>6162"
+         "10FF</hex.X>"},
         // Padding of several words, runs and names beyond the short copies.
         {"X", "a b                    ", 0, "<X>a b</X>"},
         {"X", "abcdefghijklmnopqrstuvwxyz0123456789 ", 0, "<X>abcdefghijklmnopqrstuvwxyz0123456789</X>"},
@@ -295,16 +300,15 @@ TEST(XmlchkContent, OptionFlagsDecoded) {
         std::string_view content;
     };
     const FlagCase cases[] = {
-        {0, "  007"},       // character content, trailing spaces trimmed
-        {1, " 007  "},      // numeric editing: the sign position dropped
-        {2, "  007"},       // as-is alone has no effect
-        {3, "  007  "},     // as-is and numeric: unchanged
-        {4, "  007  "},     // 2 + 2: as-is and numeric
-        {16, "007  "},      // leading spaces trimmed
-        {17, " 007  "},     // the leading-space option does nothing to numeric text
-        {18, "007  "},      // leading-space; as-is without numeric does nothing
-        {19, "  007  "},
-        {32, "  007  "},    // 16 + 16: leading-space, as-is and numeric
+        {0, "  007"},                       // character content, trailing spaces trimmed
+        {1, " 007  "},                      // numeric editing: the sign position dropped
+        {2, "  007"},                       // as-is alone has no effect
+        {3, "  007  "},                     // as-is and numeric: unchanged
+        {4, "  007  "},                     // 2 + 2: as-is and numeric
+        {16, "007  "},                      // leading spaces trimmed
+        {17, " 007  "},                     // the leading-space option does nothing to numeric text
+        {18, "007  "},                      // leading-space; as-is without numeric does nothing
+        {19, "  007  "},  {32, "  007  "},  // 16 + 16: leading-space, as-is and numeric
         {255, "  007  "},
     };
     for (const FlagCase& c : cases) {
@@ -343,7 +347,9 @@ TEST(XmlchkFitTest, EveryKindOfPieceFitsExactlyAndNotOneLess) {
         {"AB", "-0000000030", kXmlchkNumeric, "<AB>-30</AB>"},
         {"AB", "-000", kXmlchkNumeric, "<AB>-0</AB>"},
         {"AB", "-0000000030", kNumericAsIs, "<AB>-0000000030</AB>"},
-        {"AB", "x\x01  ", 0, "<hex.AB>7801" "2020</hex.AB>"},
+        {"AB", "x\x01  ", 0,
+         "<hex.AB>7801"
+         "2020</hex.AB>"},
         {"1B", "&\x01", 0, "<hex._1B>2601</hex._1B>"},
         {"AB", "", 0, "<AB></AB>"},
     };
@@ -475,19 +481,23 @@ TEST(XmlchkMultiByte, WhichPositionsAreOffered) {
         bool refused;
     };
     const OfferCase cases[] = {
-        {"\xFF", 0, false},             // one byte: never offered
-        {"a\xC3", 0, false},            // the last byte is never offered
-        {"\xC3" "a", 0, true},          // a two-byte item is offered at position 1
-        {"abcdefghijk\xC3" "a", 0, true},  // and so is every position after a run of ASCII
-        {"\xC0\x80", 0, true},          // a byte UTF-8 never holds
+        {"\xFF", 0, false},   // one byte: never offered
+        {"a\xC3", 0, false},  // the last byte is never offered
+        {"\xC3"
+         "a",
+         0, true},  // a two-byte item is offered at position 1
+        {"abcdefghijk\xC3"
+         "a",
+         0, true},              // and so is every position after a run of ASCII
+        {"\xC0\x80", 0, true},  // a byte UTF-8 never holds
         {"\xFF\xFF", kXmlchkNumeric, false},
         {"\xFF\xFF", kNumericAsIs, false},
         {"\xFF\xFF", kXmlchkAsIs, true},  // as-is alone: character content
-        {"a\x01\xC0z", 0, true},        // the check comes before the scan
+        {"a\x01\xC0z", 0, true},          // the check comes before the scan
         {"    \xF5 ", kXmlchkLeadingSpace, true},
-        {"\xE2\x82\xAC", 0, false},     // a well-formed 3-byte character
+        {"\xE2\x82\xAC", 0, false},  // a well-formed 3-byte character
         {"\xF0\x9F\x98\x80!", 0, false},
-        {"\xED\xA0\x80", 0, true},      // a surrogate is not well-formed
+        {"\xED\xA0\x80", 0, true},  // a surrogate is not well-formed
     };
     for (const OfferCase& c : cases) {
         SCOPED_TRACE(c.item);
@@ -504,8 +514,8 @@ TEST(XmlchkMultiByte, WhichPositionsAreOffered) {
 // the words, in the text and among the trailing spaces.
 TEST(XmlchkMultiByte, TheFastPathAgreesWithTheByteByBytePath) {
     for (const std::size_t length : {std::size_t{2}, std::size_t{9}, std::size_t{128}}) {
-        for (const std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{21},
-                                     length - 1}) {
+        for (const std::size_t at :
+             {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{21}, length - 1}) {
             if (at >= length) continue;
             for (int byte = 0; byte < 256; ++byte) {
                 std::string item = padded_message("Completed successfully").substr(0, length);
@@ -519,10 +529,23 @@ TEST(XmlchkMultiByte, TheFastPathAgreesWithTheByteByBytePath) {
                 ASSERT_EQ(fast_accepted, slow_accepted);
                 ASSERT_EQ(fast_code, slow_code);
                 if (!slow_accepted) continue;
-                const xmlchk::Content slow = xmlchk::prepare_characters<xmlchk::AlphanumericForm>(data, length, false);
+                const xmlchk::Content slow =
+                    xmlchk::prepare_characters<xmlchk::AlphanumericForm>(data, length, false);
                 EXPECT_TRUE(fast == slow);
             }
         }
+    }
+}
+
+// A one-byte item, as the request's response prepares its operation, is
+// prepared as the general preparation would.
+TEST(XmlchkPieces, ASingleByteIsPreparedAsAnyItem) {
+    for (unsigned b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const auto byte = static_cast<std::uint8_t>(b);
+        const xmlchk::Content fast = xmlchk::prepare_single_byte(&byte);
+        const xmlchk::Content slow = xmlchk::prepare_characters<xmlchk::AlphanumericForm>(&byte, 1, false);
+        EXPECT_TRUE(fast == slow);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "runtime/utf8.h"
-#include "xml/xml_scanners.h"
+#include "xml_scanners.h"
 
 namespace ostrakon {
 
@@ -16,10 +16,9 @@ using xml_byte_rules::is_legal_ascii;
 
 constexpr bool is_name_start_code_point(std::uint32_t c) {
     return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
-           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C ||
-           c == 0x200D || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) ||
-           (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
-           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D ||
+           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
 }  // namespace
@@ -61,7 +60,7 @@ std::uint32_t xml_encode_utf8(std::uint32_t c, char* out) {
 
 const unsigned char* xml_skip_long_text(const unsigned char* p, const unsigned char* end) {
     using namespace xml_word;
-    while (end - p >= kWordBytes && plain_text_bytes(load(p)) == kHigh) p += kWordBytes;
+    while (end - p >= kWordBytes && byte_words::all(plain_text_bytes(byte_words::load<Word>(p)))) p += kWordBytes;
     while (p != end && xml_byte_is(*p, xml_byte::kText)) ++p;
     return p;
 }
@@ -69,8 +68,7 @@ const unsigned char* xml_skip_long_text(const unsigned char* p, const unsigned c
 // ---- The scanners over the parser's document.
 
 bool XmlPullParser::at(std::string_view literal) const {
-    return length_ - pos_ >= literal.size() &&
-           std::memcmp(doc_ + pos_, literal.data(), literal.size()) == 0;
+    return length_ - pos_ >= literal.size() && std::memcmp(doc_ + pos_, literal.data(), literal.size()) == 0;
 }
 
 // The document ends within the literal: what is left is a proper prefix of it.

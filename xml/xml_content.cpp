@@ -4,7 +4,7 @@
 // whatever the document holds.
 #include <string_view>
 
-#include "xml/xml_scanners.h"
+#include "xml_scanners.h"
 
 namespace ostrakon {
 

@@ -1,14 +1,13 @@
 // The prolog and the epilog: the XML declaration, comments and processing
 // instructions, which are checked and give no event.
-#include "xml/xml_scanners.h"
+#include "xml_scanners.h"
 
 namespace ostrakon {
 
 namespace {
 
 bool is_reserved_target(std::string_view target) {
-    return target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
-           (target[2] | 0x20) == 'l';
+    return target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l';
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

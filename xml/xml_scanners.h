@@ -1,8 +1,7 @@
-// The parser's scanners over its own document, inline as they run inside
-// every event; each moves pos_ past what it read and returns false after a
-// fault. The loops run on local pointers: a store to pos_ per byte would be
-// needed otherwise, since the document's bytes may alias it. Only the
-// parser's source files include this header.
+// Internal to the parser: its scanners over its own document, inline as
+// they run inside every event; each moves pos_ past what it read and returns
+// false after a fault. The loops run on local pointers: a store to pos_ per
+// byte would be needed otherwise, since the document's bytes may alias it.
 #pragma once
 
 #include "xml/xml_chars.h"

@@ -2,7 +2,7 @@
 // its event is delivered, so "START-OF-ELEMENT" always names a well-formed
 // tag; the open elements' names stay in the document and are kept as
 // offsets on a bounded stack.
-#include "xml/xml_scanners.h"
+#include "xml_scanners.h"
 
 namespace ostrakon {
 

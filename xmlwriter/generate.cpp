@@ -1,5 +1,5 @@
 // One piece in single-byte characters.
-#include "xmlwriter/output.h"
+#include "output.h"
 
 namespace ostrakon::xmlchk {
 

@@ -1,6 +1,6 @@
 // One piece in national characters, its content from a single-byte data item
 // or, when there is none, from a national one.
-#include "xmlwriter/output.h"
+#include "output.h"
 
 namespace ostrakon::xmlchk {
 
@@ -14,7 +14,8 @@ Outcome generate_national(WriterState& state, Bytes name_bytes, Bytes item, Byte
     }
     if (national_item.data != nullptr) {
         const std::uint64_t characters = national_item.size / kNationalCharBytes;
-        const Content content = prepare_characters<NationalForm>(national_item.data, characters, options.leading_space);
+        const Content content =
+            prepare_characters<NationalForm>(national_item.data, characters, options.leading_space);
         return place_element<NationalForm, NationalOutput>(state, area, name, content);
     }
     return place_lone_tag<NationalOutput>(state, area, name);

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "runtime/unicode.h"
-#include "xmlwriter/preparation.h"
+#include "preparation.h"
 #include "xmlwriter/xmlchk.h"
 
 namespace ostrakon::xmlchk {

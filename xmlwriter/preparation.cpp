@@ -1,6 +1,8 @@
 // Option decoding, name prefixes, piece sizes, numeric editing and the
 // multi-byte check.
-#include "xmlwriter/preparation.h"
+#include "preparation.h"
+
+#include "runtime/byte_words.h"
 
 namespace ostrakon::xmlchk {
 namespace {
@@ -9,45 +11,33 @@ constexpr std::uint8_t kZero[] = {'0'};
 
 bool is_digit_byte(std::uint8_t b) { return rts_is_digit(static_cast<char>(b)); }
 
-
 // The number of ASCII bytes the run starts with, eight at a time.
 std::uint64_t ascii_prefix(const std::uint8_t* run, std::uint64_t n) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
     std::uint64_t p = 0;
-    for (std::uint64_t eight; p + 8 <= n; p += 8) {
-        std::memcpy(&eight, run + p, 8);
-        if ((eight & kHighBits) != 0) break;
-    }
+    while (p + 8 <= n && byte_words::high_bytes(byte_words::load<std::uint64_t>(run + p)) == 0) p += 8;
     while (p < n && run[p] < 0x80) ++p;
     return p;
 }
 
-// The start of the run's trailing spaces, eight at a time: spaces are
-// ASCII, so the check need not test them again.
+// Spaces are ASCII, so the check need not test the trailing ones again.
 std::uint64_t start_of_trailing_spaces(const std::uint8_t* run, std::uint64_t n) {
-    constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
-    for (std::uint64_t eight; n >= 8; n -= 8) {
-        std::memcpy(&eight, run + n - 8, 8);
-        if (eight != kEightSpaces) break;
-    }
-    while (n > 0 && run[n - 1] == ' ') --n;
-    return n;
+    return byte_words::length_without_trailing_spaces(run, static_cast<std::size_t>(n));
 }
 
-// Whether every byte is ASCII and plain: no control byte and none that an
-// entity replaces. A word is tested at once for a high bit, a byte below
-// 0x20 and each special byte (a byte equal to c is a zero byte of w ^ c);
-// a word these tests wrongly suspect only sends the item the slow way.
+// The bytes that are ASCII and plain: no control byte and none that an
+// entity replaces.
+std::uint64_t plain_ascii_bytes(std::uint64_t w) {
+    std::uint64_t plain = byte_words::printable_ascii_bytes(w);
+    for (const Entity& e : kEntities)
+        plain &= byte_words::bytes_other_than(w, static_cast<std::uint8_t>(e.character));
+    return plain;
+}
+
+// Whether every byte is ASCII and plain, eight at a time.
 bool plain_ascii(const std::uint8_t* run, std::uint64_t n) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const auto has_below = [](std::uint64_t w, std::uint8_t b) { return (w - kOnes * b) & ~w & kHighs; };
     std::uint64_t p = 0;
-    for (std::uint64_t w; p + 8 <= n; p += 8) {
-        std::memcpy(&w, run + p, 8);
-        std::uint64_t suspect = (w & kHighs) | has_below(w, 0x20);
-        for (const Entity& e : kEntities) suspect |= has_below(w ^ (kOnes * static_cast<std::uint8_t>(e.character)), 1);
-        if (suspect != 0) return false;
+    for (; p + 8 <= n; p += 8) {
+        if (!byte_words::all(plain_ascii_bytes(byte_words::load<std::uint64_t>(run + p)))) return false;
     }
     for (; p < n; ++p) {
         if (run[p] >= 0x80 || !kPlainByte[run[p]]) return false;

@@ -5,52 +5,16 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <string_view>
 
+#include "runtime/byte_words.h"
 #include "runtime/characters.h"
 #include "runtime/unicode.h"
+#include "xmlwriter/pieces.h"
 #include "xmlwriter/xmlchk.h"
 
 namespace ostrakon::xmlchk {
-
-enum class NamePrefix { none, underscore, slash };
-
-// The element name exactly as passed, and the prefix its first bytes ask
-// for: "_" before a leading digit; "/" then "_" in place of the "/" of a
-// name that is "/" followed by a digit.
-struct ElementName {
-    const std::uint8_t* bytes = nullptr;
-    std::uint64_t length = 0;
-    NamePrefix prefix = NamePrefix::none;
-};
-
-ElementName element_name(Bytes name);
-
-// The content of an element, ready to be measured and written: `length`
-// characters of the item's form from `first`, which points into the data
-// item (or at a literal "0" after numeric editing).
-struct Content {
-    const std::uint8_t* first = nullptr;
-    std::uint64_t length = 0;
-    std::uint64_t escape_count = 0;
-    std::uint64_t escape_surplus = 0;  // characters the entity texts add
-    bool hex_form = false;             // the whole item as hex digits instead
-    std::uint64_t hex_digits = 0;
-    bool sign = false;                 // "-" before numeric content
-
-    bool operator==(const Content&) const = default;
-};
-
-// The characters each piece takes, prefix and hex markers included.
-inline std::uint64_t prefix_size(const ElementName& name) { return name.prefix == NamePrefix::none ? 0 : 1; }
-inline std::uint64_t lone_tag_size(const ElementName& name) { return name.length + 2 + prefix_size(name); }
-inline std::uint64_t element_size(const ElementName& name, const Content& c) {
-    const std::uint64_t tags = 2 * name.length + 2 * prefix_size(name);
-    if (c.hex_form) return tags + 13 + c.hex_digits;
-    return tags + 5 + c.length + c.escape_surplus + (c.sign ? 1 : 0);
-}
 
 // A required end equal to the capacity fits.
 constexpr bool fits(std::uint64_t position, std::uint64_t size, std::uint64_t capacity) {
@@ -99,17 +63,8 @@ struct AlphanumericForm {
         }
         return true;
     }
-    // The run's length without its trailing spaces, eight at a time while
-    // they last: a record's text field is mostly padding. The run holds a
-    // character other than a space.
     static std::uint64_t without_trailing_spaces(const std::uint8_t* run, std::uint64_t n) {
-        constexpr std::uint64_t kEightSpaces = 0x2020202020202020;
-        for (std::uint64_t eight; n >= 8; n -= 8) {
-            std::memcpy(&eight, run + n - 8, 8);
-            if (eight != kEightSpaces) break;
-        }
-        while (run[n - 1] == ' ') --n;
-        return n;
+        return byte_words::length_without_trailing_spaces(run, static_cast<std::size_t>(n));
     }
     static const Entity* entity(const std::uint8_t* c) {
         const std::int8_t i = kEntityIndex[*c];
@@ -198,23 +153,6 @@ Content prepare_characters(const std::uint8_t* item, std::uint64_t length, bool 
         c.first = item;
         c.length = length;
         c.hex_digits = 2 * Form::kBytes * length;
-    }
-    return c;
-}
-
-// What prepare_characters gives a one-byte item without the leading-space
-// option, found at once: the byte is its own trimmed text (a space too), so
-// only the escape scan's verdict on it is left.
-inline Content prepare_single_byte(const std::uint8_t* item) {
-    Content c;
-    c.first = item;
-    c.length = 1;
-    if (AlphanumericForm::below_space(item)) {
-        c.hex_form = true;
-        c.hex_digits = 2;
-    } else if (const Entity* e = AlphanumericForm::entity(item)) {
-        c.escape_count = 1;
-        c.escape_surplus = e->text.size() - 1;
     }
     return c;
 }

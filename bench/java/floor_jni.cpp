@@ -10,9 +10,11 @@
 #include <memory>
 #include <new>
 
-#include "request/xml2calc.h"
+#include "ostrakon/ostrakon.h"
 
 namespace {
+
+constexpr std::size_t kExchangeBufferSize = OSTRAKON_EXCHANGE_BUFFER_SIZE;
 
 constexpr char kResponse[] =
     "<RECKONER-INTERFACE><RI-OPERAND-1>12</RI-OPERAND-1><RI-OPERAND-2>30</RI-OPERAND-2>"
@@ -22,13 +24,12 @@ constexpr char kRejected[] = "<RECKONER-INTERFACE>";
 
 jstring exchange(JNIEnv* env, jstring request) {
     if (request == nullptr) return nullptr;
-    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[ostrakon::kExchangeBufferSize + 1]());
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kExchangeBufferSize + 1]());
     if (!buffer) return nullptr;
     const jsize characters = env->GetStringLength(request);
-    const jsize bytes = characters <= static_cast<jsize>(ostrakon::kExchangeBufferSize)
-                            ? env->GetStringUTFLength(request)
-                            : characters;
-    if (bytes > static_cast<jsize>(ostrakon::kExchangeBufferSize)) {
+    const jsize bytes =
+        characters <= static_cast<jsize>(kExchangeBufferSize) ? env->GetStringUTFLength(request) : characters;
+    if (bytes > static_cast<jsize>(kExchangeBufferSize)) {
         std::memcpy(buffer.get(), kRejected, sizeof kRejected);
     } else {
         env->GetStringUTFRegion(request, 0, characters, buffer.get());

@@ -1,9 +1,10 @@
 /* Ostrakon's exported entries, for C and C++ callers of the library.
  *
- * The library computes one request at a time: a request document goes into
- * the exchange buffer, XML2CALC reads it into a RECKONER-INTERFACE record,
- * computes, and writes the whole record back as the response document in the
- * same buffer. Calls from several threads behave as if served one at a time.
+ * One call computes one request: a request document goes into the exchange
+ * buffer, XML2CALC reads it into a RECKONER-INTERFACE record, computes, and
+ * writes the whole record back as the response document in the same buffer.
+ * Calls from several threads behave as if served one at a time: each takes
+ * effect at one moment, wholly before or after any other.
  * Every entry uses the C calling convention (__cdecl on 32-bit Windows) but
  * for the JNI function, which uses the JNI's. */
 #ifndef OSTRAKON_OSTRAKON_H
@@ -56,16 +57,16 @@ OSTRAKON_API int32_t XML2CALC(int32_t* length_word, char* buffer);
  * OSTRAKON_OVERFLOW. */
 OSTRAKON_API int32_t RECKONER(uint8_t* record);
 
-/* Sets the XML writer's output position back to 0, under the same lock as
- * XML2CALC. Returns the writer's return-code word. */
+/* Sets the XML writer's output position back to 0, wholly before or after
+ * any XML2CALC call made at the same time. Returns the writer's return-code
+ * word. */
 OSTRAKON_API int32_t XMLCHK_RESET(void);
 
 /* The JNI function of the host class ostrakon.Reckoner's native method
  * reckonerXmlInterface, declared when jni.h has been included first. A
  * library built for another host class exports it under that class's name. */
 #if defined(JNIEXPORT) && !defined(OSTRAKON_BUILDING_LIBRARY)
-JNIEXPORT jstring JNICALL Java_ostrakon_Reckoner_reckonerXmlInterface(JNIEnv* env, jobject self,
-                                                                      jstring request);
+JNIEXPORT jstring JNICALL Java_ostrakon_Reckoner_reckonerXmlInterface(JNIEnv* env, jobject self, jstring request);
 #endif
 
 #ifdef __cplusplus

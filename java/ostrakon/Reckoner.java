@@ -27,7 +27,9 @@ package ostrakon;
  *
  * <p>The library keeps its state process-wide: a request that omits a field
  * leaves the previous request's value in place. Calls from several threads,
- * through one instance or several, are served one at a time.
+ * through one instance or several, behave as if served one at a time: each
+ * takes effect at one moment, wholly before or after any other, though none
+ * waits for another's request to be read or its response to be made.
  */
 public final class Reckoner {
     /** System property naming the library file, an absolute path; optional. */

@@ -1,4 +1,4 @@
-#include "tests/library/fake_jni.h"
+#include "fake_jni.h"
 
 #include <cstring>
 

@@ -20,9 +20,9 @@
 
 #include "calc/reckoner.h"
 #include "ostrakon/ostrakon.h"
-#include "tests/request_cases.h"
-#include "tests/library/fake_jni.h"
-#include "tests/library/tally.h"
+#include "request_cases.h"
+#include "fake_jni.h"
+#include "tally.h"
 
 namespace {
 

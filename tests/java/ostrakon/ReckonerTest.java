@@ -152,7 +152,7 @@ class ReckonerTest {
         assertEquals(RESPONSE_12_PLUS_30, reckoner.reckonerXmlInterface(request("12", "+", "30")));
     }
 
-    /** Without the library's lock, concurrent calls would mix one thread's operands into another's response. */
+    /** Calls at once, each with operands of its own, each get their own response: none shows another's operands. */
     @Test
     void concurrentCallsEachGetTheirOwnResponse() throws Exception {
         callConcurrently(16, 3_000);

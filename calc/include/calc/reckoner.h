@@ -52,9 +52,7 @@ inline void set_ri_operand_1(RecordView r, std::int32_t v) { store_le(&r[kOperan
 inline void set_ri_operand_2(RecordView r, std::int32_t v) { store_le(&r[kOperand2.offset], v); }
 inline void set_ri_operation(RecordView r, char c) { r[kOperation.offset] = static_cast<std::uint8_t>(c); }
 inline void set_ri_result(RecordView r, std::int64_t v) { store_le(&r[kResult.offset], v); }
-inline char* ri_result_message_bytes(RecordView r) {
-    return reinterpret_cast<char*>(&r[kResultMessage.offset]);
-}
+inline char* ri_result_message_bytes(RecordView r) { return reinterpret_cast<char*>(&r[kResultMessage.offset]); }
 
 inline constexpr std::int32_t kReckonerCompleted = OSTRAKON_COMPLETED;
 inline constexpr std::int32_t kReckonerOverflow = OSTRAKON_OVERFLOW;

@@ -2,7 +2,6 @@
 // and writing an integer in decimal.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -111,14 +110,6 @@ inline void rts_write_decimal(std::int64_t value, char* out, std::size_t size) {
         *--first = static_cast<char>('0' + magnitude);
     }
     if (value < 0) *--first = '-';
-}
-
-// The same text in the caller's field, which every 64-bit value fits.
-using DecimalText = std::array<char, 20>;
-inline std::string_view rts_decimal(std::int64_t value, DecimalText& field) {
-    const std::size_t size = rts_decimal_size(value);
-    rts_write_decimal(value, field.data(), size);
-    return {field.data(), size};
 }
 
 }  // namespace ostrakon

@@ -1,14 +1,15 @@
-// The parser's character layer, shared by its source files: byte classes,
-// the XML character and name rules, and the scanners that step over runs of
-// bytes. The scanners are inline, as they are the parser's inner loops; each
-// reads [p, end) only. The parser's UTF-8 decoder, utf8_decode_xml, lives
+// The parser's character layer: byte classes, the XML character and name
+// rules, and the scanners that step over runs of bytes. The scanners are
+// inline, as they are the parser's inner loops, and the inline hot path of
+// xml_parser.h runs them in its caller's code; each reads [p, end) only. The parser's UTF-8 decoder, utf8_decode_xml, lives
 // beside the library's others in runtime/utf8.h.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "runtime/byte_words.h"
 
 namespace ostrakon {
 
@@ -37,9 +38,7 @@ constexpr bool is_ascii_name(unsigned b) {
 
 // Tab, line feed, carriage return and 0x20 to 0x7F are the ASCII characters
 // XML allows; every other byte below 0x80 is a forbidden character.
-constexpr bool is_legal_ascii(unsigned b) {
-    return b == '\t' || b == '\n' || b == '\r' || (b >= 0x20 && b < 0x80);
-}
+constexpr bool is_legal_ascii(unsigned b) { return b == '\t' || b == '\n' || b == '\r' || (b >= 0x20 && b < 0x80); }
 
 // The table gives each byte value the runs it may continue without a closer
 // look. Bytes from 0x80 up belong to multi-byte characters and have no class;
@@ -83,14 +82,12 @@ std::uint32_t xml_encode_utf8(std::uint32_t code_point, char* out);
 // bytes go one at a time; a longer run goes on eight at a time while they
 // last, as fewer loop tests mean fewer mispredicted exits and the loads run
 // side by side.
-inline const unsigned char* xml_skip_class(const unsigned char* p, const unsigned char* end,
-                                           std::uint8_t cls) {
+inline const unsigned char* xml_skip_class(const unsigned char* p, const unsigned char* end, std::uint8_t cls) {
     const auto& c = kXmlByteClass;
     for (const unsigned char* const first_end = end - p < 8 ? end : p + 8; p != first_end; ++p) {
         if (!(c[*p] & cls)) return p;
     }
-    while (end - p >= 8 &&
-           (c[p[0]] & c[p[1]] & c[p[2]] & c[p[3]] & c[p[4]] & c[p[5]] & c[p[6]] & c[p[7]] & cls)) {
+    while (end - p >= 8 && (c[p[0]] & c[p[1]] & c[p[2]] & c[p[3]] & c[p[4]] & c[p[5]] & c[p[6]] & c[p[7]] & cls)) {
         p += 8;
     }
     while (p != end && (c[*p] & cls)) ++p;
@@ -117,11 +114,7 @@ inline const unsigned char* xml_skip_space(const unsigned char* p, const unsigne
 // Whether the n bytes at a and at b are the same, compared a word at a time;
 // the last word of a name longer than a word overlaps the one before.
 inline bool xml_same_bytes(const unsigned char* a, const unsigned char* b, std::size_t n) {
-    const auto word_at = [](const unsigned char* p) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    };
+    const auto word_at = [](const unsigned char* p) { return byte_words::load<std::uint64_t>(p); };
     if (n < 8) {
         for (std::size_t i = 0; i < n; ++i) {
             if (a[i] != b[i]) return false;
@@ -140,28 +133,12 @@ namespace xml_word {
 
 using Word = std::size_t;
 inline constexpr std::ptrdiff_t kWordBytes = sizeof(Word);
-inline constexpr Word kOnes = ~Word{0} / 0xFF;  // 0x01 in every byte
-inline constexpr Word kHigh = kOnes * 0x80;     // each byte's high bit
-inline constexpr Word kLow = kOnes * 0x7F;      // each byte's other bits
-
-inline Word load(const unsigned char* p) {
-    Word w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-// The high bit of every byte that is not zero. No carry crosses a byte, so
-// each byte's answer is its own, whatever the bytes beside it hold.
-constexpr Word nonzero_bytes(Word x) { return (((x & kLow) + kLow) | x) & kHigh; }
-
-// The high bit of every byte from 0x20 to 0x7F.
-constexpr Word printable_ascii_bytes(Word w) { return ((w & kLow) + kOnes * 0x60) & ~w & kHigh; }
 
 // The high bit of every byte that plain content text runs over: printable
 // ASCII other than < & ]. Tab, LF and the rest are left to the table.
 constexpr Word plain_text_bytes(Word w) {
-    return printable_ascii_bytes(w) & nonzero_bytes(w ^ (kOnes * '<')) & nonzero_bytes(w ^ (kOnes * '&')) &
-           nonzero_bytes(w ^ (kOnes * ']'));
+    using namespace byte_words;
+    return printable_ascii_bytes(w) & bytes_other_than(w, '<') & bytes_other_than(w, '&') & bytes_other_than(w, ']');
 }
 
 }  // namespace xml_word

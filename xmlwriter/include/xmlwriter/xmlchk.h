@@ -19,13 +19,13 @@ namespace ostrakon {
 
 // Status codes the generate entries store, 4 bytes big-endian, when a call
 // fails; a successful call leaves the status code as it was.
-inline constexpr std::int32_t kXmlchkNoRoom = 400;          // the piece does not fit
+inline constexpr std::int32_t kXmlchkNoRoom = 400;            // the piece does not fit
 inline constexpr std::int32_t kXmlchkMultiByteRefused = 500;  // single-byte entry only
 
 // Option flags, one byte, the sum of the options wanted. Decoded by taking
 // 16, then 2, then 1 off in turn, so 4 means as-is and numeric.
-inline constexpr std::uint8_t kXmlchkNumeric = 1;       // edit sign and leading zeros
-inline constexpr std::uint8_t kXmlchkAsIs = 2;          // with numeric: the item unchanged
+inline constexpr std::uint8_t kXmlchkNumeric = 1;        // edit sign and leading zeros
+inline constexpr std::uint8_t kXmlchkAsIs = 2;           // with numeric: the item unchanged
 inline constexpr std::uint8_t kXmlchkLeadingSpace = 16;  // trim leading, not trailing, spaces
 
 namespace xmlchk {

@@ -53,9 +53,7 @@ void rts_nat_convert(const std::uint8_t* source, std::size_t n, std::uint8_t* ta
 void rts_nat_move(const std::uint8_t* source, std::size_t k, std::uint8_t* target);
 
 // True when the two national characters hold the same two bytes.
-inline bool rts_nat_equal(const std::uint8_t* a, const std::uint8_t* b) {
-    return a[0] == b[0] && a[1] == b[1];
-}
+inline bool rts_nat_equal(const std::uint8_t* a, const std::uint8_t* b) { return a[0] == b[0] && a[1] == b[1]; }
 
 // True when each of the k national characters is the national space; true
 // for k = 0.

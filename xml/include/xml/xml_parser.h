@@ -34,7 +34,6 @@
 // produce no event.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -51,7 +50,6 @@ enum class XmlEvent : std::uint8_t {
     kEndOfDocument,
     kException,
 };
-
 
 // A caller-owned parser. begin() starts a parse of document[0, length);
 // next() reads one event and returns it; the accessors describe the event
