@@ -1,20 +1,20 @@
-# ostrakon_host_jar(<target> <classes-jar-target> <library-target> <platform>
-#                   <library-file> [<platform>=<file>...])
-# Makes ostrakon.jar: the classes of <classes-jar-target> and the native
-# libraries, each under ostrakon/native/<platform>/ where the host's loader
+# ostrakon_host_jar(<target> <classes-jar-target> <manifest> <library-target>
+#                   <platform> <library-file> [<platform>=<file>...])
+# Makes ostrakon.jar: the classes of <classes-jar-target>, the attributes of
+# the <manifest> file added to its manifest, and the native libraries, each under ostrakon/native/<platform>/ where the host's loader
 # looks for it: <library-file>, which <library-target> makes, for this build's
 # <platform>, and each further file given for its platform (the cross builds'
 # libraries). <target> gets the jar's path as its JAR_FILE property, so
 # add_jar's INCLUDE_JARS takes it, and the entries of the libraries as its
 # NATIVE_ENTRIES property.
-function(ostrakon_host_jar target classes_target library_target platform library_file)
+function(ostrakon_host_jar target classes_target manifest library_target platform library_file)
   get_target_property(classes_jar ${classes_target} JAR_FILE)
   set(jar "${CMAKE_CURRENT_BINARY_DIR}/ostrakon.jar")
   set(stage "${CMAKE_CURRENT_BINARY_DIR}/native-resources")
   set(folder ostrakon/native)
   set(copies "")
   set(entries "")
-  set(depends ${classes_jar} ${classes_target} ${library_target} ${library_file})
+  set(depends ${classes_jar} ${classes_target} ${manifest} ${library_target} ${library_file})
 
   foreach(pair IN ITEMS "${platform}=${library_file}" ${ARGN})
     if(NOT pair MATCHES "^([a-z0-9_]+-[a-z0-9_]+)=(.+)$")
@@ -42,7 +42,7 @@ function(ostrakon_host_jar target classes_target library_target platform library
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/${folder}
     ${copies}
     COMMAND ${CMAKE_COMMAND} -E copy ${classes_jar} ${jar}
-    COMMAND ${Java_JAR_EXECUTABLE} --update --file ${jar} -C ${stage} ${folder}
+    COMMAND ${Java_JAR_EXECUTABLE} --update --file ${jar} --manifest ${manifest} -C ${stage} ${folder}
     DEPENDS ${depends}
     COMMENT "Creating ostrakon.jar with the native libraries"
     VERBATIM)
