@@ -9,6 +9,10 @@ if(CMAKE_CROSSCOMPILING)
     set(INSTALL_GTEST OFF)
     # Its own targets include GTest::gtest_main.
     add_subdirectory(${OSTRAKON_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      # GCC 12's false alarm in std::string at -O3; see ostrakon_add_test.
+      target_compile_options(gtest PRIVATE -Wno-restrict)
+    endif()
   endif()
 else()
   find_package(GTest REQUIRED)
