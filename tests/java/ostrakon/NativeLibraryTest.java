@@ -8,10 +8,12 @@ import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import java.io.BufferedReader;
 import java.io.ByteArrayInputStream;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.InputStreamReader;
 import java.nio.channels.FileChannel;
 import java.nio.channels.FileLock;
 import java.nio.charset.StandardCharsets;
@@ -191,6 +193,33 @@ class NativeLibraryTest {
         library[18] = (byte) 183;
         library[19] = 0;
         return library;
+    }
+
+    /**
+     * A JVM killed with its library loaded leaves its copy, which a JVM
+     * still running keeps while it runs and the next load removes once it is
+     * gone.
+     */
+    @Test
+    void theCopyOfAKilledJvmIsRemovedByTheNextLoad(@TempDir Path folder) throws Exception {
+        Path tmp = Files.createDirectory(folder.resolve("tmp"));
+        List<String> holder = JavaCommand.forClassPath();
+        holder.addAll(List.of("-Djava.io.tmpdir=" + tmp, "-cp", System.getProperty("java.class.path"),
+                LibraryHolder.class.getName()));
+        Process killed = new ProcessBuilder(holder).redirectError(ProcessBuilder.Redirect.INHERIT).start();
+        try (BufferedReader out = new BufferedReader(new InputStreamReader(killed.getInputStream(), StandardCharsets.UTF_8))) {
+            assertEquals(completed(12, 30, "+", 42), out.readLine());
+            List<String> leftBehind = names(tmp);
+            assertEquals(2, leftBehind.size(), leftBehind.toString());
+            assertEquals(0, runCliWithTheJar(folder, List.of("-Djava.io.tmpdir=" + tmp), "1", "+", "2").exitCode());
+            assertEquals(leftBehind, names(tmp), "a running JVM's copy is kept");
+            killed.destroyForcibly().waitFor();
+            assertEquals(leftBehind, names(tmp), "a killed JVM leaves its copy");
+        } finally {
+            killed.destroyForcibly().waitFor();
+        }
+        assertEquals(0, runCliWithTheJar(folder, List.of("-Djava.io.tmpdir=" + tmp), "1", "+", "2").exitCode());
+        assertEquals(List.of(), names(tmp));
     }
 
     private static void plant(Path folder, String copy, boolean withMarker) throws IOException {
