@@ -63,9 +63,10 @@ public:
 
     std::string document() {
         std::string d;
-        if (chance(3))
+        if (chance(3)) {
             d += pick({"<?xml version='1.0'?>", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone='no' ?>\n",
                        "\xEF\xBB\xBF"});
+        }
         misc(d);
         element(d, 0);
         misc(d);

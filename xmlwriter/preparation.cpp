@@ -28,8 +28,9 @@ std::uint64_t start_of_trailing_spaces(const std::uint8_t* run, std::uint64_t n)
 // entity replaces.
 std::uint64_t plain_ascii_bytes(std::uint64_t w) {
     std::uint64_t plain = byte_words::printable_ascii_bytes(w);
-    for (const Entity& e : kEntities)
+    for (const Entity& e : kEntities) {
         plain &= byte_words::bytes_other_than(w, static_cast<std::uint8_t>(e.character));
+    }
     return plain;
 }
 

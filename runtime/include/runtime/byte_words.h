@@ -39,7 +39,8 @@ constexpr W repeated(std::uint8_t b) {
 // Bytes that are not zero.
 template <class W>
 constexpr W nonzero_bytes(W w) {
-    return static_cast<W>((((w & kLows<W>)+kLows<W>) | w) & kHighs<W>);
+    constexpr W lows = kLows<W>;
+    return static_cast<W>((((w & lows) + lows) | w) & kHighs<W>);
 }
 
 // Bytes other than b.
@@ -58,7 +59,8 @@ constexpr W high_bytes(W w) {
 // 0x20.
 template <class W>
 constexpr W printable_ascii_bytes(W w) {
-    return static_cast<W>(((w & kLows<W>)+repeated<W>(0x60)) & ~w & kHighs<W>);
+    constexpr W lows = kLows<W>;
+    return static_cast<W>(((w & lows) + repeated<W>(0x60)) & ~w & kHighs<W>);
 }
 
 // Bytes from 0x01 to 0x7F.
