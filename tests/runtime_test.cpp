@@ -221,7 +221,7 @@ void expect_word_tests_match_bytes() {
         {"printable ASCII", printable_ascii_bytes<W>, [](unsigned b) { return b >= 0x20 && b < 0x80; }},
     };
     for (const auto& t : tests) {
-        for (const unsigned neighbour : {0x00, 0x01, 0x1F, 0x20, 0x3C, 0x7F, 0x80, 0xFF}) {
+        for (const unsigned neighbour : {0x00u, 0x01u, 0x1Fu, 0x20u, 0x3Cu, 0x7Fu, 0x80u, 0xFFu}) {
             for (std::size_t at = 0; at < sizeof(W); ++at) {
                 for (unsigned b = 0; b < 256; ++b) {
                     std::uint8_t bytes[sizeof(W)];

@@ -218,10 +218,10 @@ class ReckonerCliTest {
                 new String(stderr.join(), StandardCharsets.UTF_8));
     }
 
-    /** The JVM with JNI checking, the library and the class path of this one, and the calculator's class. */
+    /** The JVM of {@link JavaCommand}, the library and the class path of this one, and the calculator's class. */
     private static List<String> javaCommand(List<String> options) {
-        List<String> command = new ArrayList<>(List.of(java(), "-Xcheck:jni",
-                "-D" + Reckoner.LIBRARY_PROPERTY + "=" + System.getProperty(Reckoner.LIBRARY_PROPERTY)));
+        List<String> command = JavaCommand.forClassPath();
+        command.add("-D" + Reckoner.LIBRARY_PROPERTY + "=" + System.getProperty(Reckoner.LIBRARY_PROPERTY));
         command.addAll(options);
         command.addAll(List.of("-cp", System.getProperty("java.class.path"), ReckonerCli.class.getName()));
         return command;
