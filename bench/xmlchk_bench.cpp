@@ -36,8 +36,10 @@ struct Caller {
 
     void call(std::string_view name, Arg item, std::uint8_t option_flags) {
         flags = option_flags;
-        const Arg args[] = {arg(name),         item,        {area.data(), static_cast<std::uint32_t>(area.size())},
+        // clang-format off
+        const Arg args[] = {arg(name), item, {area.data(), static_cast<std::uint32_t>(area.size())},
                             {count.data(), 8}, {&flags, 1}, {&status, 4}};
+        // clang-format on
         generate(Args{args});
     }
 };
@@ -112,9 +114,11 @@ struct NationalCaller {
 
     void call(std::string_view name, Arg item, Arg national_item, std::uint8_t option_flags) {
         flags = option_flags;
-        const Arg args[] = {
-            arg(name),         item,        national_item, {area.data(), static_cast<std::uint32_t>(area.size())},
-            {count.data(), 8}, {&flags, 1}, {&status, 4}};
+        // clang-format off
+        const Arg args[] = {arg(name), item, national_item,
+                            {area.data(), static_cast<std::uint32_t>(area.size())},
+                            {count.data(), 8}, {&flags, 1}, {&status, 4}};
+        // clang-format on
         generate(Args{args});
     }
 };

@@ -78,8 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ostrakon::ModuleBinding reset, generate;
     ostrakon::find_library_module("XMLCHK_RESET", reset)({});
     if (national) {
-        const ostrakon::Arg args[] = {name.arg(), item_arg,    national_arg, area.arg(),
+        // clang-format off
+        const ostrakon::Arg args[] = {name.arg(), item_arg, national_arg, area.arg(),
                                       {count, 8}, {&flags, 1}, {&status, 4}};
+        // clang-format on
         ostrakon::find_library_module("XMLCHK_GENERATE_NAT", generate)(ostrakon::Args{args});
     } else {
         const ostrakon::Arg args[] = {name.arg(), item_arg, area.arg(), {count, 8}, {&flags, 1}, {&status, 4}};

@@ -62,10 +62,15 @@ Written by_writer_calls(const Fields& f, std::int32_t return_code) {
         xmlchk::Bytes item;
         xmlchk::Options options;
     } pieces[] = {
-        {"RECKONER-INTERFACE", {}, {}},           {"RI-OPERAND-1", bytes_of(op1), numeric},
-        {"RI-OPERAND-2", bytes_of(op2), numeric}, {"RI-OPERATION", bytes_of(operation), {}},
-        {"RI-RESULT", bytes_of(result), numeric}, {"RI-RESULT-MESSAGE", bytes_of(message), {}},
+        // clang-format off
+        {"RECKONER-INTERFACE", {}, {}},
+        {"RI-OPERAND-1", bytes_of(op1), numeric},
+        {"RI-OPERAND-2", bytes_of(op2), numeric},
+        {"RI-OPERATION", bytes_of(operation), {}},
+        {"RI-RESULT", bytes_of(result), numeric},
+        {"RI-RESULT-MESSAGE", bytes_of(message), {}},
         {"/RECKONER-INTERFACE", {}, {}},
+        // clang-format on
     };
     for (const auto& p : pieces) {
         if (xmlchk::generate(w.writer, bytes_of(p.name), p.item, p.options, area) != xmlchk::Outcome::written) break;

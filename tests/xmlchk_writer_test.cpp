@@ -300,16 +300,17 @@ TEST(XmlchkContent, OptionFlagsDecoded) {
         std::string_view content;
     };
     const FlagCase cases[] = {
-        {0, "  007"},                       // character content, trailing spaces trimmed
-        {1, " 007  "},                      // numeric editing: the sign position dropped
-        {2, "  007"},                       // as-is alone has no effect
-        {3, "  007  "},                     // as-is and numeric: unchanged
-        {4, "  007  "},                     // 2 + 2: as-is and numeric
-        {16, "007  "},                      // leading spaces trimmed
-        {17, " 007  "},                     // the leading-space option does nothing to numeric text
-        {18, "007  "},                      // leading-space; as-is without numeric does nothing
-        {19, "  007  "},  {32, "  007  "},  // 16 + 16: leading-space, as-is and numeric
-        {255, "  007  "},
+        {0, "  007"},      // character content, trailing spaces trimmed
+        {1, " 007  "},     // numeric editing: the sign position dropped
+        {2, "  007"},      // as-is alone has no effect
+        {3, "  007  "},    // as-is and numeric: unchanged
+        {4, "  007  "},    // 2 + 2: as-is and numeric
+        {16, "007  "},     // leading spaces trimmed
+        {17, " 007  "},    // the leading-space option does nothing to numeric text
+        {18, "007  "},     // leading-space; as-is without numeric does nothing
+        {19, "  007  "},   // 16 + 2 + 1: leading-space, as-is and numeric
+        {32, "  007  "},   // 16 + 16: leading-space, as-is and numeric
+        {255, "  007  "},  // every option at once
     };
     for (const FlagCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.flags));

@@ -5,8 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <iterator>
-#include <string_view>
 
 #include "runtime/byte_words.h"
 #include "runtime/characters.h"
@@ -20,27 +18,6 @@ namespace ostrakon::xmlchk {
 constexpr bool fits(std::uint64_t position, std::uint64_t size, std::uint64_t capacity) {
     return position + size <= capacity;
 }
-
-// The special characters and the texts that replace them, in the order
-// the escaping walk tests them.
-struct Entity {
-    char character;
-    std::string_view text;
-};
-inline constexpr Entity kEntities[] = {
-    {'&', "&amp;"}, {'>', "&gt;"}, {'<', "&lt;"}, {'"', "&quot;"}, {'\'', "&apos;"},
-};
-
-// Which entity text, if any, replaces each byte value.
-constexpr std::array<std::int8_t, 256> entity_index_table() {
-    std::array<std::int8_t, 256> table{};
-    table.fill(-1);
-    for (std::size_t i = 0; i < std::size(kEntities); ++i) {
-        table[static_cast<std::uint8_t>(kEntities[i].character)] = static_cast<std::int8_t>(i);
-    }
-    return table;
-}
-inline constexpr std::array<std::int8_t, 256> kEntityIndex = entity_index_table();
 
 // The bytes that the escape scan passes over: neither a control character
 // nor one that an entity text replaces.

@@ -6,7 +6,11 @@
 // have left it.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 #include "xmlwriter/xmlchk.h"
 
@@ -49,10 +53,44 @@ inline std::uint64_t element_size(const ElementName& name, const Content& c) {
     return tags + 5 + c.length + c.escape_surplus + (c.sign ? 1 : 0);
 }
 
+// The special characters and the texts that replace them, in the order
+// the escaping walk tests them.
+struct Entity {
+    char character;
+    std::string_view text;
+};
+inline constexpr Entity kEntities[] = {
+    {'&', "&amp;"}, {'>', "&gt;"}, {'<', "&lt;"}, {'"', "&quot;"}, {'\'', "&apos;"},
+};
+
+// Which entity text, if any, replaces each byte value.
+constexpr std::array<std::int8_t, 256> entity_index_table() {
+    std::array<std::int8_t, 256> table{};
+    table.fill(-1);
+    for (std::size_t i = 0; i < std::size(kEntities); ++i) {
+        table[static_cast<std::uint8_t>(kEntities[i].character)] = static_cast<std::int8_t>(i);
+    }
+    return table;
+}
+inline constexpr std::array<std::int8_t, 256> kEntityIndex = entity_index_table();
+
 // The content of a one-byte single-byte item without options, found at
 // once: the byte is its own trimmed text (a space too), so only whether it
-// needs an entity or hex form is left to find.
-Content prepare_single_byte(const std::uint8_t* item);
+// needs an entity or hex form is left to find. Inline: a caller prepares its
+// one-byte fields on every document.
+inline Content prepare_single_byte(const std::uint8_t* item) {
+    Content c;
+    c.first = item;
+    c.length = 1;
+    if (*item < 0x20) {
+        c.hex_form = true;
+        c.hex_digits = 2;
+    } else if (const std::int8_t e = kEntityIndex[*item]; e >= 0) {
+        c.escape_count = 1;
+        c.escape_surplus = kEntities[e].text.size() - 1;
+    }
+    return c;
+}
 
 // A single-byte element from its content, tags included, or the content
 // alone, written from `at`; each returns the end of what it wrote. The
