@@ -1,35 +1,40 @@
-# ostrakon_host_jar(<target> <classes-jar-target> <library-target> <win32-dll>)
-# Makes ostrakon.jar: the classes of <classes-jar-target> and the native
-# libraries, each under ostrakon/native/<os>-<arch>/ where the host's loader
-# looks for them: <library-target> for Linux x86-64 and, when <win32-dll> is
-# not empty, that file for 32-bit Windows. <target> gets the jar's path as its
-# JAR_FILE property, so add_jar's INCLUDE_JARS takes it, and the entries of
-# the libraries as its NATIVE_ENTRIES property.
-function(ostrakon_host_jar target classes_target library_target win32_dll)
+# ostrakon_host_jar(<target> <classes-jar-target> <manifest> <library-target>
+#                   <platform> <library-file> [<platform>=<file>...])
+# Makes ostrakon.jar: the classes of <classes-jar-target>, the attributes of
+# the <manifest> file added to its manifest, and the native libraries, each under ostrakon/native/<platform>/ where the host's loader
+# looks for it: <library-file>, which <library-target> makes, for this build's
+# <platform>, and each further file given for its platform (the cross builds'
+# libraries). <target> gets the jar's path as its JAR_FILE property, so
+# add_jar's INCLUDE_JARS takes it, and the entries of the libraries as its
+# NATIVE_ENTRIES property.
+function(ostrakon_host_jar target classes_target manifest library_target platform library_file)
   get_target_property(classes_jar ${classes_target} JAR_FILE)
   set(jar "${CMAKE_CURRENT_BINARY_DIR}/ostrakon.jar")
   set(stage "${CMAKE_CURRENT_BINARY_DIR}/native-resources")
   set(folder ostrakon/native)
   set(copies "")
   set(entries "")
-  set(depends ${classes_jar} ${classes_target})
+  set(depends ${classes_jar} ${classes_target} ${manifest} ${library_target} ${library_file})
 
-  if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
-    list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${library_target}>
-                               ${stage}/${folder}/linux-x86_64/libostrakon.so)
-    list(APPEND entries ${folder}/linux-x86_64/libostrakon.so)
-    list(APPEND depends ${library_target})
-  else()
-    message(STATUS "ostrakon.jar carries no library built here: the jar's loader knows Linux x86-64 only")
-  endif()
-  if(win32_dll)
-    if(NOT EXISTS "${win32_dll}")
-      message(FATAL_ERROR "OSTRAKON_WIN32_DLL names ${win32_dll}, which does not exist; build the Windows DLL first")
+  foreach(pair IN ITEMS "${platform}=${library_file}" ${ARGN})
+    if(NOT pair MATCHES "^([a-z0-9_]+-[a-z0-9_]+)=(.+)$")
+      message(FATAL_ERROR "OSTRAKON_JAR_LIBRARIES: ${pair} is not <os>-<arch>=<file>")
     endif()
-    list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy ${win32_dll} ${stage}/${folder}/windows-x86/ostrakon.dll)
-    list(APPEND entries ${folder}/windows-x86/ostrakon.dll)
-    list(APPEND depends ${win32_dll})
-  endif()
+    set(file "${CMAKE_MATCH_2}")
+    get_filename_component(name "${file}" NAME)
+    set(entry "${folder}/${CMAKE_MATCH_1}/${name}")
+    if(entry IN_LIST entries)
+      message(FATAL_ERROR "OSTRAKON_JAR_LIBRARIES: a second library for ${CMAKE_MATCH_1}")
+    endif()
+    if(NOT pair STREQUAL "${platform}=${library_file}")
+      if(NOT EXISTS "${file}")
+        message(FATAL_ERROR "OSTRAKON_JAR_LIBRARIES names ${file}, which does not exist; build it first")
+      endif()
+      list(APPEND depends "${file}")
+    endif()
+    list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy "${file}" "${stage}/${entry}")
+    list(APPEND entries "${entry}")
+  endforeach()
 
   add_custom_command(
     OUTPUT ${jar}
@@ -37,7 +42,7 @@ function(ostrakon_host_jar target classes_target library_target win32_dll)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/${folder}
     ${copies}
     COMMAND ${CMAKE_COMMAND} -E copy ${classes_jar} ${jar}
-    COMMAND ${Java_JAR_EXECUTABLE} --update --file ${jar} -C ${stage} ${folder}
+    COMMAND ${Java_JAR_EXECUTABLE} --update --file ${jar} --manifest ${manifest} -C ${stage} ${folder}
     DEPENDS ${depends}
     COMMENT "Creating ostrakon.jar with the native libraries"
     VERBATIM)

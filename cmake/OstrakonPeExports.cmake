@@ -1,14 +1,15 @@
 # ostrakon_pe_exports(<def_lines_var> <names_var> <name>...)
 # Turns the library's export list into the lines of a module-definition file
 # and the names its export table then holds. A 32-bit JVM looks a native
-# method up as "_<name>@<argument bytes>" and as "<name>", so a JNI function
-# (a name beginning "Java_") is exported under both; every other entry uses the
-# C calling convention and keeps its name as it is.
+# method up as "_<name>@<argument bytes>" and as "<name>", so there a JNI
+# function (a name beginning "Java_") is exported under both; x86-64 Windows
+# has one calling convention and no decorated names. Every other entry uses
+# the C calling convention and keeps its name as it is.
 function(ostrakon_pe_exports def_var names_var)
   set(lines "")
   set(names "")
   foreach(name IN LISTS ARGN)
-    if(name MATCHES "^Java_")
+    if(name MATCHES "^Java_" AND CMAKE_SIZEOF_VOID_P EQUAL 4)
       # The native method's environment, object and string: three 4-byte
       # arguments, which the __stdcall name counts in bytes.
       set(decorated "${name}@12")

@@ -1,11 +1,32 @@
 # ostrakon_add_test(NAME SOURCES src... [LIBS lib...])
-# A GoogleTest program run as one CTest test.
-find_package(GTest REQUIRED)
+# A GoogleTest program run as one CTest test, under CMAKE_CROSSCOMPILING_EMULATOR
+# in a cross build.
+if(CMAKE_CROSSCOMPILING)
+  # The host's GoogleTest libraries are of no use to another target: GoogleTest
+  # is built here from the sources Debian's googletest package installs.
+  set(OSTRAKON_GOOGLETEST_SOURCE /usr/src/googletest/googletest CACHE PATH "GoogleTest's sources")
+  if(NOT TARGET GTest::gtest_main)
+    set(INSTALL_GTEST OFF)
+    # Its own targets include GTest::gtest_main.
+    add_subdirectory(${OSTRAKON_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      # GCC 12's false alarm in std::string at -O3; see ostrakon_add_test.
+      target_compile_options(gtest PRIVATE -Wno-restrict)
+    endif()
+  endif()
+else()
+  find_package(GTest REQUIRED)
+endif()
 
 function(ostrakon_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main ostrakon_options)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 at -O3 sees overlapping copies that cannot happen in the inline
+    # code of std::string's operator+.
+    target_compile_options(${name} PRIVATE -Wno-restrict)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
 

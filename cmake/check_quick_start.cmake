@@ -1,5 +1,7 @@
 # Runs the README's Java quick start as written, in a folder of its own
-# (WORK) that holds nothing but ostrakon.jar (JAR) and the program (PROGRAM):
+# (WORK) that holds nothing but ostrakon.jar (JAR) and the program (PROGRAM),
+# each where the README's lines name it from the repository's folder
+# (JAR_PATH and PROGRAM_PATH, relative):
 # the section "## Java quick start" of README must quote the program as a code
 # block, its javac line is run with --release 8 added, its java line as it
 # stands, and what the program prints must be the section's next code block.
@@ -40,7 +42,8 @@ list(POP_FRONT java_args)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-file(COPY "${JAR}" "${PROGRAM}" DESTINATION "${WORK}")
+configure_file("${JAR}" "${WORK}/${JAR_PATH}" COPYONLY)
+configure_file("${PROGRAM}" "${WORK}/${PROGRAM_PATH}" COPYONLY)
 execute_process(COMMAND "${JAVAC}" --release 8 ${javac_args}
                 WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0 OR NOT out STREQUAL "")

@@ -75,7 +75,7 @@ Written by_writer_calls(const Fields& f, std::int32_t return_code) {
     for (const auto& p : pieces) {
         if (xmlchk::generate(w.writer, bytes_of(p.name), p.item, p.options, area) != xmlchk::Outcome::written) break;
     }
-    w.bytes.resize(w.writer.position);
+    w.bytes.resize(static_cast<std::size_t>(w.writer.position));
     return w;
 }
 
@@ -89,7 +89,7 @@ Written by_response(const Fields& f, std::int32_t return_code) {
     std::memcpy(ri_result_message_bytes(record), message_field(f.reckoner_code).data(), kResultMessage.width);
     Written w{std::string(kExchangeBufferSize, '\0'), {0, return_code}};
     response.prepare(w.writer, f.reckoner_code);
-    w.bytes.resize(response.write(w.bytes.data()));
+    w.bytes.resize(static_cast<std::size_t>(response.write(w.bytes.data())));
     return w;
 }
 
@@ -126,7 +126,7 @@ TEST(Response, ARejectionIsTheRootsStartTag) {
     xmlchk::WriterState writer{99, 5};
     response.prepare_rejection(writer);
     char out[32];
-    EXPECT_EQ(std::string(out, response.write(out)), "<RECKONER-INTERFACE>");
+    EXPECT_EQ(std::string(out, static_cast<std::size_t>(response.write(out))), "<RECKONER-INTERFACE>");
     EXPECT_EQ(writer.position, 20u);
     EXPECT_EQ(writer.return_code, 5);
 }

@@ -12,6 +12,7 @@
 #include "runtime/characters.h"
 #include "runtime/linkage.h"
 #include "runtime/numbers.h"
+#include "operand_cases.h"
 
 namespace ostrakon {
 namespace {
@@ -152,6 +153,28 @@ TEST(Numval, LineEndsAndSignsAcrossPieces) {
     }
 }
 
+// The table that the Java hosts' reading of a typed operand follows too: each
+// text read whole and in two pieces cut at every place.
+TEST(Numval, SharedOperandTable) {
+    const std::vector<OperandCase> cases = load_operand_cases(OSTRAKON_OPERAND_CASES);
+    ASSERT_FALSE(cases.empty());
+    for (const OperandCase& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line) + ": \"" + c.text + '"');
+        NumberReader whole;
+        whole.feed(c.text);
+        EXPECT_EQ(whole.is_number(), !c.not_a_number);
+        EXPECT_EQ(whole.value(), c.value);
+        EXPECT_TRUE(!c.clamped || c.value == INT32_MAX || c.value == INT32_MIN);
+        EXPECT_TRUE(!c.not_a_number || !(c.clamped || c.cut));
+        for (std::size_t cut = 0; cut <= c.text.size(); ++cut) {
+            NumberReader pieces;
+            pieces.feed(std::string_view(c.text).substr(0, cut));
+            pieces.feed(std::string_view(c.text).substr(cut));
+            EXPECT_EQ(pieces.value(), c.value) << "cut at " << cut;
+        }
+    }
+}
+
 // Each side of every power of ten, of either sign.
 TEST(Decimal, SizesAtEveryPowerOfTen) {
     std::vector<std::int64_t> values = {0, INT64_MAX, INT64_MIN, INT64_MIN + 1};
@@ -208,7 +231,7 @@ void expect_word_tests_match_bytes() {
         {"printable ASCII", printable_ascii_bytes<W>, [](unsigned b) { return b >= 0x20 && b < 0x80; }},
     };
     for (const auto& t : tests) {
-        for (const unsigned neighbour : {0x00, 0x01, 0x1F, 0x20, 0x3C, 0x7F, 0x80, 0xFF}) {
+        for (const unsigned neighbour : {0x00u, 0x01u, 0x1Fu, 0x20u, 0x3Cu, 0x7Fu, 0x80u, 0xFFu}) {
             for (std::size_t at = 0; at < sizeof(W); ++at) {
                 for (unsigned b = 0; b < 256; ++b) {
                     std::uint8_t bytes[sizeof(W)];

@@ -71,17 +71,28 @@ TEST(Threads, ResetOnAnotherThreadLeavesEveryResponseWhole) {
     EXPECT_EQ(send(request(12, '+', 30), response(12, '+', 30, 42), 200000), 0);
 }
 
+// The record's binary fields are little-endian on every machine.
+void store_le32(std::uint8_t* at, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+std::int64_t load_le64(const std::uint8_t* at) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= std::uint64_t{at[i]} << (8 * i);
+    return static_cast<std::int64_t>(bits);
+}
+
 // RECKONER on a record of the thread's own; returns the wrong answers.
 int reckon(int times, std::int32_t a, std::int32_t b) {
     int wrong = 0;
     for (int i = 0; i < times; ++i) {
         std::uint8_t record[OSTRAKON_RECORD_SIZE] = {};
-        std::memcpy(record + OSTRAKON_RI_OPERAND_1, &a, 4);
-        std::memcpy(record + OSTRAKON_RI_OPERAND_2, &b, 4);
+        store_le32(record + OSTRAKON_RI_OPERAND_1, a);
+        store_le32(record + OSTRAKON_RI_OPERAND_2, b);
         record[OSTRAKON_RI_OPERATION] = '*';
-        std::int64_t result = 0;
         const std::int32_t code = RECKONER(record);
-        std::memcpy(&result, record + OSTRAKON_RI_RESULT, 8);
+        const std::int64_t result = load_le64(record + OSTRAKON_RI_RESULT);
         if (code != OSTRAKON_COMPLETED || result != std::int64_t{a} * b) ++wrong;
     }
     return wrong;

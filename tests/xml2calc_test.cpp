@@ -155,9 +155,9 @@ TEST(Xml2calcCore, ResponsesWrittenAfterALaterSettleAreTheirOwn) {
     EXPECT_EQ(settle_request(state, second, second_response), kReckonerCompleted);
     const auto buffer = std::make_unique<char[]>(kExchangeBufferSize);
     const std::uint64_t second_length = second_response.write(buffer.get());
-    EXPECT_EQ(std::string(buffer.get(), second_length), rejected_response());
+    EXPECT_EQ(std::string(buffer.get(), static_cast<std::size_t>(second_length)), rejected_response());
     const std::uint64_t first_length = first_response.write(buffer.get());
-    EXPECT_EQ(std::string(buffer.get(), first_length), response("7", '*', "6", "42"));
+    EXPECT_EQ(std::string(buffer.get(), static_cast<std::size_t>(first_length)), response("7", '*', "6", "42"));
     EXPECT_EQ(state.writer.position, rejected_response().size());
     EXPECT_EQ(state.inputs.operand_2, -5);
 }

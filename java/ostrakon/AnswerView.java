@@ -19,6 +19,7 @@ import javax.swing.UIManager;
 final class AnswerView extends JPanel {
     private static final long serialVersionUID = 1L;
     static final String PROMPT = "Type two numbers and press Enter";
+    static final String OVERFLOW = "Overflow";
     /** A result has at most 18 digits and a sign. */
     private static final String WIDEST_RESULT = "-888888888888888888";
 
@@ -69,18 +70,18 @@ final class AnswerView extends JPanel {
     void show(Calculation calculation) {
         switch (calculation.status()) {
             case COMPLETED:
-                show(calculation.expression() + " =", Long.toString(calculation.result()),
-                        StatusIcon.Kind.SUCCESS, calculation.message());
+                show(calculation.expression() + " =", Long.toString(calculation.answer().result()),
+                        StatusIcon.Kind.SUCCESS, calculation.answer().message());
                 break;
             case OVERFLOW:
-                show(calculation.expression() + " =", Long.toString(calculation.result()),
-                        StatusIcon.Kind.WARNING, calculation.message());
-                break;
-            case REJECTED:
-                showError("Rejected", "The library rejected the request");
+                // The record holds 0 then, which is no answer to show.
+                show(calculation.expression() + " =", OVERFLOW, StatusIcon.Kind.WARNING,
+                        calculation.answer().message());
+                result.setForeground(StatusIcon.WARNING);
                 break;
             default:
-                showError("Not a number", notANumberMessage(calculation));
+                showError(calculation.onlyEmpty() ? "Empty" : "Not a number",
+                        calculation.refusal() + ": nothing was computed");
         }
     }
 
@@ -98,14 +99,5 @@ final class AnswerView extends JPanel {
         message.setIcon(kind == null ? null : new StatusIcon(kind, message.getFont().getSize() + 2));
         message.setForeground(kind == null ? UIManager.getColor("Label.foreground") : StatusIcon.colour(kind));
         message.putClientProperty(StatusIcon.Kind.class, kind);
-    }
-
-    private static String notANumberMessage(Calculation calculation) {
-        boolean first = !OperandText.isNumber(calculation.typed1());
-        boolean second = !OperandText.isNumber(calculation.typed2());
-        if (first && second) {
-            return "Neither operand is a number: nothing was computed";
-        }
-        return (first ? "The first" : "The second") + " operand is not a number: nothing was computed";
     }
 }

@@ -1,32 +1,31 @@
 package ostrakon;
 
-import java.util.function.UnaryOperator;
-
 /**
- * The desktop calculator's logic without its window: builds the request,
- * calls the host and reads the answer. A request whose operand is not a
- * number is not sent, since the library would read it as 0.
+ * The desktop calculator's logic without its window: reads the operands as
+ * the library would and computes them through the typed call. An operand
+ * that is not a number is not sent, since the library would read it as 0.
  */
 final class CalculatorModel {
-    public static final String REJECTION = "<RECKONER-INTERFACE>";
+    /** What computes: {@link Reckoner#compute}, or a stand-in of a test's. */
+    interface Host {
+        Answer compute(int operand1, Operation operation, int operand2);
+    }
 
-    private final UnaryOperator<String> host;
+    private final Host host;
 
-    /** @param host takes a request document and returns the response, as {@link Reckoner#reckonerXmlInterface} */
-    public CalculatorModel(UnaryOperator<String> host) {
+    CalculatorModel(Host host) {
         this.host = host;
     }
 
-    /** @throws IllegalArgumentException when the host's answer is neither a rejection nor a readable response */
-    public Calculation calculate(String operand1, String operation, String operand2) {
-        if (!OperandText.isNumber(operand1) || !OperandText.isNumber(operand2)) {
-            return Calculation.notANumber(operand1, operation, operand2);
+    /** @throws IllegalArgumentException when the operation is none of + - * */
+    Calculation calculate(String typed1, String operationText, String typed2) {
+        Operation operation = Operation.of(operationText.length() == 1 ? operationText.charAt(0) : '\0');
+        OperandText operand1 = OperandText.read(typed1);
+        OperandText operand2 = OperandText.read(typed2);
+        if (!operand1.isNumber() || !operand2.isNumber()) {
+            return Calculation.notANumber(typed1, operation, typed2);
         }
-        String request = ReckonerCli.request(operand1, operation, operand2);
-        String response = host.apply(request);
-        if (response == null || response.equals(REJECTION)) {
-            return Calculation.rejected(operand1, operation, operand2, request, response);
-        }
-        return Calculation.answered(operand1, operation, operand2, request, response);
+        Answer answer = host.compute(operand1.value(), operation, operand2.value());
+        return Calculation.answered(typed1, operation, typed2, answer);
     }
 }

@@ -5,13 +5,12 @@ import java.awt.Font;
 import java.awt.GridBagConstraints;
 import java.awt.GridBagLayout;
 import java.awt.Insets;
-import java.awt.Window;
+import java.awt.event.KeyEvent;
 import javax.swing.JLabel;
 import javax.swing.JPanel;
 import javax.swing.JScrollPane;
 import javax.swing.JTextArea;
 import javax.swing.JToggleButton;
-import javax.swing.SwingUtilities;
 import javax.swing.UIManager;
 
 /** The request and response documents of the last calculation, folded away until asked for. */
@@ -19,16 +18,20 @@ final class DocumentsView extends JPanel {
     private static final long serialVersionUID = 1L;
     private static final String FOLDED = "\u25b8 Request and response documents";
     private static final String UNFOLDED = "\u25be Request and response documents";
-    private static final String NOT_SENT = "(not sent: an operand is not a number)";
+    private static final String NOT_SENT = "(not sent: an operand is empty or not a number)";
 
     private final JToggleButton toggle = new JToggleButton(FOLDED);
     private final JTextArea request = documentArea("request", 3, true);
     private final JTextArea response = documentArea("response", 7, false);
     private final JPanel documents = new JPanel(new GridBagLayout());
+    private final transient Runnable onFold;
 
-    DocumentsView() {
+    /** @param onFold runs after the documents have been folded or unfolded */
+    DocumentsView(Runnable onFold) {
         super(new BorderLayout(0, 6));
+        this.onFold = onFold;
         toggle.setName("documentsToggle");
+        toggle.setMnemonic(KeyEvent.VK_D);
         toggle.setContentAreaFilled(false);
         toggle.setBorderPainted(false);
         toggle.setFocusPainted(true);
@@ -46,15 +49,16 @@ final class DocumentsView extends JPanel {
         toggle.setSelected(unfolded);
         toggle.setText(unfolded ? UNFOLDED : FOLDED);
         documents.setVisible(unfolded);
-        Window window = SwingUtilities.getWindowAncestor(this);
-        if (window != null) {
-            window.pack();
-        }
+        onFold.run();
+    }
+
+    boolean unfolded() {
+        return toggle.isSelected();
     }
 
     void show(Calculation calculation) {
         request.setText(calculation.request() == null ? NOT_SENT : calculation.request());
-        response.setText(calculation.response() == null ? "" : calculation.responseForReading());
+        response.setText(calculation.computed() ? calculation.responseForReading() : "");
         request.setCaretPosition(0);
         response.setCaretPosition(0);
     }

@@ -15,7 +15,7 @@ final class History {
 
     /** Keeps the calculations that reached the library; one not sent is not a calculation. */
     public void add(Calculation calculation) {
-        if (calculation.request() == null) {
+        if (!calculation.computed()) {
             return;
         }
         entries.addFirst(calculation.summary());

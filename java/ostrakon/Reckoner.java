@@ -14,12 +14,21 @@ import java.util.Objects;
  *   <li>the file named by the system property {@value #LIBRARY_PROPERTY}
  *       (an absolute path), when it is set;</li>
  *   <li>the library inside the jar for this JVM's operating system and
- *       architecture (Linux x86-64, 32-bit Windows), copied to a new file of
- *       the temporary folder that only its owner can read and write;</li>
+ *       architecture (Linux on x86-64, AArch64 and s390x; Windows on x86-64
+ *       and 32-bit x86), copied to a new file of the temporary folder that
+ *       only its owner can read and write; copies that ended JVMs left there
+ *       are removed;</li>
  *   <li>{@code System.loadLibrary("ostrakon")}, from {@code java.library.path}.</li>
  * </ol>
  * When none of them succeeds the class fails to initialise with an
  * {@link UnsatisfiedLinkError} that names the platform and what each way found.
+ *
+ * <p>From JDK 24 on, loading a library is a restricted method: the JVM warns
+ * on standard error unless native access is enabled for the code that loads
+ * it. {@code java -jar ostrakon.jar} needs nothing, since the jar's manifest
+ * enables it; an application with the jar on its class path adds
+ * {@code --enable-native-access=ALL-UNNAMED} to its {@code java} command (or
+ * the name of its module, when it puts the jar on the module path).
  *
  * <p>The library keeps its state process-wide: a request that omits a field
  * leaves the previous request's value in place. {@link #compute} sends all
@@ -56,8 +65,13 @@ public final class Reckoner {
      */
     public Answer compute(int operand1, Operation operation, int operand2) {
         Objects.requireNonNull(operation, "operation");
-        return respond("<RECKONER-INTERFACE><RI-OPERAND-1>" + operand1 + "</RI-OPERAND-1><RI-OPERAND-2>" + operand2
-                + "</RI-OPERAND-2><RI-OPERATION>" + operation.symbol() + "</RI-OPERATION></RECKONER-INTERFACE>");
+        return respond(request(operand1, operation, operand2));
+    }
+
+    /** The request that {@link #compute} sends, which the desktop calculator shows. */
+    static String request(int operand1, Operation operation, int operand2) {
+        return "<RECKONER-INTERFACE><RI-OPERAND-1>" + operand1 + "</RI-OPERAND-1><RI-OPERAND-2>" + operand2
+                + "</RI-OPERAND-2><RI-OPERATION>" + operation.symbol() + "</RI-OPERATION></RECKONER-INTERFACE>";
     }
 
     /**

@@ -15,7 +15,7 @@ import org.xml.sax.InputSource;
 import org.xml.sax.SAXException;
 import org.xml.sax.SAXParseException;
 
-/** A response document read into its fields, in document order. */
+/** A response document read into its fields, in document order, to be shown one field a line. */
 final class ResponseDocument {
     private final String rootName;
     private final Map<String, String> fields;
@@ -40,15 +40,6 @@ final class ResponseDocument {
             }
         }
         return new ResponseDocument(root.getNodeName(), fields);
-    }
-
-    /** @throws IllegalArgumentException when the response has no such field */
-    String field(String name) {
-        String value = fields.get(name);
-        if (value == null) {
-            throw new IllegalArgumentException("the response has no " + name);
-        }
-        return value;
     }
 
     /** The document with one field a line, indented, for reading. */

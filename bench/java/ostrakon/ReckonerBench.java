@@ -63,7 +63,7 @@ public final class ReckonerBench {
         shortRows.add(new Row("lean, NewString", () -> ExchangeFloor::leanNewString));
         shortRows.add(new Row("native, same request", () -> {
             Reckoner reckoner = new Reckoner();
-            String same = ReckonerCli.request("12", "+", "30");
+            String same = Reckoner.request(12, Operation.ADD, 30);
             return r -> reckoner.reckonerXmlInterface(same);
         }));
         for (Kind kind : kinds) {
@@ -178,8 +178,8 @@ public final class ReckonerBench {
         Random random = new Random(133);
         String[] requests = new String[count];
         for (int i = 0; i < count; i++) {
-            requests[i] = ReckonerCli.request(Integer.toString(10 + random.nextInt(90)),
-                    String.valueOf("+-*".charAt(random.nextInt(3))), Integer.toString(10 + random.nextInt(90)));
+            requests[i] = Reckoner.request(10 + random.nextInt(90),
+                    Operation.values()[random.nextInt(3)], 10 + random.nextInt(90));
         }
         return requests;
     }
@@ -189,8 +189,8 @@ public final class ReckonerBench {
         Random random = new Random(size * 31L + shape.hashCode());
         String[] requests = new String[count];
         for (int i = 0; i < count; i++) {
-            String fields = ReckonerCli.request(Integer.toString(random.nextInt()),
-                    String.valueOf("+-*".charAt(random.nextInt(3))), Integer.toString(random.nextInt()));
+            String fields = Reckoner.request(random.nextInt(),
+                    Operation.values()[random.nextInt(3)], random.nextInt());
             fields = fields.substring(ROOT.length(), fields.length() - END.length());
             int room = size - ROOT.length() - fields.length() - END.length();
             requests[i] = ROOT + filler(shape, room) + fields + END;

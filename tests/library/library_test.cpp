@@ -1,14 +1,22 @@
-// Loads ostrakon.dll by name as a host would, finds its exports and runs
+// Loads the shipped library as a host would, finds its exports and runs
 // requests through them. The request sequence runs twice, through XML2CALC
 // and through the JNI function, each time from a freshly loaded library, as
 // the sequence expects. Generated requests and requests around the buffer's
-// end go through both, and each thread's exchange buffer is watched in the
-// process's heaps as threads come and go.
+// end go through both, and on Windows each thread's exchange buffer is
+// watched in the process's heaps as threads come and go.
+//     library_test LIBRARY
+// LIBRARY is the file dlopen opens, or on Windows the name LoadLibrary
+// looks for beside the program.
+#ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -33,23 +41,52 @@ using Xml2calcEntry = decltype(&XML2CALC);
 using JniEntry = jstring(JNICALL*)(JNIEnv* env, jobject self, jstring request);
 using JniDiagnose = jlong(JNICALL*)(JNIEnv* env, jclass host, jstring request);
 
-constexpr const char* kLibrary = "ostrakon.dll";
 constexpr const char* kJniName = OSTRAKON_TEST_JNI_NAME;
-const std::string kJniDecoratedName = std::string("_") + kJniName + "@12";
 constexpr const char* kJniDiagnoseName = OSTRAKON_TEST_JNI_DIAGNOSE_NAME;
-const std::string kJniDiagnoseDecoratedName = std::string("_") + kJniDiagnoseName + "@12";
+#if defined(_WIN32) && !defined(_WIN64)
+// A 32-bit JVM looks the __stdcall names up first.
+const std::string kJniLookupName = std::string("_") + kJniName + "@12";
+const std::string kJniDiagnoseLookupName = std::string("_") + kJniDiagnoseName + "@12";
+#else
+const std::string kJniLookupName = kJniName;
+const std::string kJniDiagnoseLookupName = kJniDiagnoseName;
+#endif
+
+const char* library_file = nullptr;
+
+// The system's loader, as a host calls it.
+#ifdef _WIN32
+using Module = HMODULE;
+Module open_library(const char* file) { return LoadLibraryA(file); }
+void* find_symbol(Module module, const char* name) {
+    // Through void (*)(), which converts to any function type without a warning.
+    return reinterpret_cast<void*>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+bool close_library(Module module) { return FreeLibrary(module) != 0; }
+bool is_loaded(const char* file) { return GetModuleHandleA(file) != nullptr; }
+#else
+using Module = void*;
+Module open_library(const char* file) { return dlopen(file, RTLD_NOW | RTLD_LOCAL); }
+void* find_symbol(Module module, const char* name) { return dlsym(module, name); }
+bool close_library(Module module) { return dlclose(module) == 0; }
+bool is_loaded(const char* file) {
+    Module module = dlopen(file, RTLD_NOW | RTLD_NOLOAD);
+    if (module != nullptr) dlclose(module);
+    return module != nullptr;
+}
+#endif
 
 // The library loaded for one part of the test and unloaded after it, so the
 // next part starts from its state before any request.
 class LoadedLibrary {
 public:
-    explicit LoadedLibrary(Tally& tally) : tally_(tally), module_(LoadLibraryA(kLibrary)) {
-        tally_.check(module_ != nullptr, std::string("LoadLibraryA(\"") + kLibrary + "\")");
+    explicit LoadedLibrary(Tally& tally) : tally_(tally), module_(open_library(library_file)) {
+        tally_.check(module_ != nullptr, std::string("loading ") + library_file);
     }
     ~LoadedLibrary() {
         if (module_ == nullptr) return;
-        tally_.check(FreeLibrary(module_) != 0, "FreeLibrary");
-        tally_.check(GetModuleHandleA(kLibrary) == nullptr, "the library is unloaded");
+        tally_.check(close_library(module_), "unloading the library");
+        tally_.check(!is_loaded(library_file), "the library is unloaded");
     }
     LoadedLibrary(const LoadedLibrary&) = delete;
     LoadedLibrary& operator=(const LoadedLibrary&) = delete;
@@ -57,15 +94,14 @@ public:
     template <typename Entry>
     Entry find(const std::string& name) const {
         if (module_ == nullptr) return nullptr;
-        const FARPROC address = GetProcAddress(module_, name.c_str());
+        void* const address = find_symbol(module_, name.c_str());
         tally_.check(address != nullptr, "export " + name);
-        // Through void (*)(), which converts to any function type without a warning.
-        return reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(address));
+        return reinterpret_cast<Entry>(address);
     }
 
 private:
     Tally& tally_;
-    HMODULE module_;
+    Module module_;
 };
 
 struct ReckonerCase {
@@ -108,8 +144,8 @@ void run_entries(Tally& tally) {
         tally.check(reset() == 0, "XMLCHK_RESET returns 0");
     }
     const auto plain = library.find<JniEntry>(kJniName);
-    const auto decorated = library.find<JniEntry>(kJniDecoratedName);
-    tally.check(plain == decorated, "both JNI names lead to one function");
+    const auto looked_up = library.find<JniEntry>(kJniLookupName);
+    tally.check(plain == looked_up, "both JNI names lead to one function");
 }
 
 void run_sequence_through_xml2calc(Tally& tally) {
@@ -138,8 +174,7 @@ std::map<std::string, std::string> jni_answers() {
 
 void run_sequence_through_jni(Tally& tally) {
     const LoadedLibrary library(tally);
-    // The name a 32-bit JVM looks up first.
-    const auto entry = library.find<JniEntry>(kJniDecoratedName);
+    const auto entry = library.find<JniEntry>(kJniLookupName);
     if (entry == nullptr) return;
     FakeJni jni;
     auto answers = jni_answers();
@@ -162,7 +197,7 @@ void run_sequence_through_jni(Tally& tally) {
 void run_diagnose(Tally& tally) {
     const LoadedLibrary library(tally);
     const auto plain = library.find<JniDiagnose>(kJniDiagnoseName);
-    const auto entry = library.find<JniDiagnose>(kJniDiagnoseDecoratedName);
+    const auto entry = library.find<JniDiagnose>(kJniDiagnoseLookupName);
     tally.check(plain == entry, "both diagnose names lead to one function");
     if (entry == nullptr) return;
     struct Case {
@@ -275,6 +310,7 @@ void run_requests_at_the_end(Tally& tally) {
     }
 }
 
+#ifdef _WIN32
 // Blocks of the exchange buffer's size in use in any of the process's heaps.
 std::size_t live_buffer_blocks() {
     HANDLE heaps[256];
@@ -354,10 +390,16 @@ void run_thread_buffers(Tally& tally) {
     survivors.clear();
     tally.check(live_buffer_blocks() == before, "threads end after the library is gone");
 }
+#endif
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::printf("usage: library_test LIBRARY\n");
+        return 2;
+    }
+    library_file = argv[1];
     Tally tally;
     run_entries(tally);
     run_sequence_through_xml2calc(tally);
@@ -366,6 +408,8 @@ int main() {
     run_generated_requests(tally, JNI_VERSION_10);
     run_generated_requests(tally, 0x00180000);
     run_requests_at_the_end(tally);
+#ifdef _WIN32
     run_thread_buffers(tally);
+#endif
     return tally.finish();
 }

@@ -1,0 +1,21 @@
+# Shared by the Linux cross toolchain files, which set OSTRAKON_CROSS_TRIPLET
+# and OSTRAKON_CROSS_QEMU first: Debian's cross compiler for that triplet, its
+# target libraries under /usr/<triplet>, and the test programs run by qemu-user
+# with that folder as the target's root.
+set(CMAKE_SYSTEM_NAME Linux)
+
+# GoogleTest's build enables C as well.
+set(CMAKE_C_COMPILER ${OSTRAKON_CROSS_TRIPLET}-gcc)
+set(CMAKE_CXX_COMPILER ${OSTRAKON_CROSS_TRIPLET}-g++)
+foreach(tool NM OBJDUMP READELF STRIP)
+  string(TOLOWER ${tool} name)
+  set(CMAKE_${tool} ${OSTRAKON_CROSS_TRIPLET}-${name})
+endforeach()
+
+set(CMAKE_FIND_ROOT_PATH /usr/${OSTRAKON_CROSS_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_CROSSCOMPILING_EMULATOR ${OSTRAKON_CROSS_QEMU} -L /usr/${OSTRAKON_CROSS_TRIPLET})
