@@ -4,9 +4,9 @@
 #include <jni.h>
 
 #include <cstdint>
-#include <memory>
-#include <new>
 
+#include "native/exchange_buffer.h"
+#include "native/request_reading.h"
 #include "request/diagnosis.h"
 #include "request/xml2calc.h"
 
@@ -17,20 +17,16 @@
 namespace ostrakon {
 namespace {
 
-// The request's modified UTF-8 bytes, as many as the exchange buffer takes,
-// with the spare byte behind them for the terminator the JVM writes. A
-// request longer than that is judged by its length alone: every character
-// takes at least one byte, so more characters than bytes tell it.
+// The request read into the calling thread's exchange buffer by the entry's
+// own reading, so that the parser judges exactly the bytes XML2CALC was
+// given; a request the buffer cannot hold is judged by that alone.
 jlong diagnose(JNIEnv* env, jstring request) {
     if (env == nullptr || request == nullptr) return kDiagnosisNotRead;
-    const jsize characters = env->GetStringLength(request);
-    if (characters < 0 || static_cast<std::size_t>(characters) > kExchangeBufferSize) return kDiagnosisTooLong;
-    const jsize bytes = env->GetStringUTFLength(request);
-    if (bytes < 0 || static_cast<std::size_t>(bytes) > kExchangeBufferSize) return kDiagnosisTooLong;
-    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[static_cast<std::size_t>(bytes) + 1]);
-    if (!buffer) return kDiagnosisNotRead;
-    env->GetStringUTFRegion(request, 0, characters, buffer.get());
-    return diagnose_request(buffer.get(), bytes);
+    char* const buffer = thread_exchange_buffer();
+    if (buffer == nullptr) return kDiagnosisNotRead;
+    const std::int32_t length = read_request(env, request, buffer, RequestReading::utf16_pieces);
+    if (length == overlong_length_word()) return kDiagnosisTooLong;
+    return diagnose_request(buffer, length);
 }
 
 }  // namespace

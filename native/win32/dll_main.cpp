@@ -1,9 +1,8 @@
 // The loader entry. Everything the library holds is constant-initialised and
 // the run-time layer readies itself on the first request, so attaching does
 // no work beyond telling Windows that the library has no use for per-thread
-// notifications and taking the fiber-local slot that holds each thread's
-// exchange buffer (which Windows releases at a thread's end without a
-// notification).
+// notifications: each thread's exchange buffer is held in a fiber-local
+// slot, which Windows releases at a thread's end without a notification.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -12,7 +11,6 @@
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         DisableThreadLibraryCalls(instance);
-        ostrakon::open_thread_buffers();
     } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
         // Unloaded while the process goes on: its threads' buffers go with
         // the library. At the process's end the memory goes with it.

@@ -9,6 +9,7 @@
 // types are known.
 #include <jni.h>
 
+#include <atomic>
 #include <new>
 
 #include "native/exchange_buffer.h"
@@ -17,25 +18,37 @@
 namespace ostrakon {
 namespace {
 
-DWORD buffer_slot = FLS_OUT_OF_INDEXES;
+std::atomic<DWORD> buffer_slot{FLS_OUT_OF_INDEXES};
 
 void WINAPI release_buffer(void* buffer) { delete[] static_cast<char*>(buffer); }
 
+// The slot, taken at the library's first request, so that it serves a
+// program the library is linked into as well as one that loads it; of two
+// threads that take one at once, the later gives its own back.
+DWORD open_slot() {
+    DWORD slot = buffer_slot.load(std::memory_order_acquire);
+    if (slot != FLS_OUT_OF_INDEXES) return slot;
+    const DWORD fresh = FlsAlloc(release_buffer);
+    if (fresh == FLS_OUT_OF_INDEXES) return fresh;
+    if (buffer_slot.compare_exchange_strong(slot, fresh, std::memory_order_acq_rel)) return fresh;
+    FlsFree(fresh);
+    return slot;
+}
+
 }  // namespace
 
-void open_thread_buffers() { buffer_slot = FlsAlloc(release_buffer); }
-
 void close_thread_buffers() {
-    if (buffer_slot != FLS_OUT_OF_INDEXES) FlsFree(buffer_slot);
-    buffer_slot = FLS_OUT_OF_INDEXES;
+    const DWORD slot = buffer_slot.exchange(FLS_OUT_OF_INDEXES, std::memory_order_acq_rel);
+    if (slot != FLS_OUT_OF_INDEXES) FlsFree(slot);
 }
 
 char* thread_exchange_buffer() {
-    if (buffer_slot == FLS_OUT_OF_INDEXES) return nullptr;
-    if (void* buffer = FlsGetValue(buffer_slot)) return static_cast<char*>(buffer);
+    const DWORD slot = open_slot();
+    if (slot == FLS_OUT_OF_INDEXES) return nullptr;
+    if (void* buffer = FlsGetValue(slot)) return static_cast<char*>(buffer);
     char* buffer = new (std::nothrow) char[kExchangeBufferSize + 1];
     if (buffer == nullptr) return nullptr;
-    if (!FlsSetValue(buffer_slot, buffer)) {
+    if (!FlsSetValue(slot, buffer)) {
         delete[] buffer;
         return nullptr;
     }
