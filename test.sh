@@ -42,7 +42,7 @@ cross_stage() {
     shift 2
     ostrakon_require_packages "${common_packages[@]}" googletest "$@"
     configure "$folder" "$toolchain" -DCMAKE_BUILD_TYPE=Release
-    build_and_test "$folder"
+    build_and_test "$folder" --timeout 300
 }
 
 # Every tracked C++ file laid out as .clang-format says (the script installs

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <latch>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -451,14 +451,39 @@ TEST_F(NativeEntry, WhatTheBufferHoldsBehindARequestChangesNoResponse) {
     }
 }
 
+// A count that threads bring down and wait on, on a mutex and a condition
+// variable: under wine, threads waiting on std::latch were seen to sleep on
+// after it was released.
+class Countdown {
+public:
+    explicit Countdown(int count) : count_(count) {}
+    void count_down() {
+        const std::lock_guard lock(mutex_);
+        if (--count_ == 0) reached_.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        reached_.wait(lock, [this] { return count_ == 0; });
+    }
+    void arrive_and_wait() {
+        count_down();
+        wait();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable reached_;
+    int count_;
+};
+
 TEST(ThreadExchangeBuffer, EachThreadHasItsOwnReleasedWhenTheThreadEnds) {
     char* const mine = thread_exchange_buffer();
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(thread_exchange_buffer(), mine);
     const std::size_t before = live_buffer_blocks();
     constexpr int kThreads = 4;
-    std::latch made(kThreads + 1);
-    std::latch checked(1);
+    Countdown made(kThreads + 1);
+    Countdown checked(1);
     std::vector<char*> theirs(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
