@@ -87,23 +87,26 @@ constexpr std::uint64_t decimal_magnitude(std::int64_t value) {
     return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
 }
 
+// At namespace scope, so that the table is made once in read-only data: a
+// constexpr table local to the function is built on the stack at every call.
+inline constexpr std::array<std::uint64_t, 20> kDecimalPowers = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
 // The characters of the value in decimal, "-" included. The magnitude's bit
 // width gives its count of digits or one less, and one comparison with a
 // power of ten tells which.
 constexpr std::size_t rts_decimal_size(std::int64_t value) {
-    constexpr auto kPowers = [] {
-        std::array<std::uint64_t, 20> powers{};
-        std::uint64_t power = 1;
-        for (std::uint64_t& p : powers) {
-            p = power;
-            power *= 10;
-        }
-        return powers;
-    }();
     // Zero as one, which has its digit count; no power of ten lies between.
     const std::uint64_t magnitude = decimal_magnitude(value) | 1;
     const auto fewest = static_cast<std::size_t>(std::bit_width(magnitude) * 1233 >> 12);
-    return fewest + (magnitude >= kPowers[fewest] ? 1 : 0) + (value < 0 ? 1 : 0);
+    return fewest + (magnitude >= kDecimalPowers[fewest] ? 1 : 0) + (value < 0 ? 1 : 0);
 }
 
 namespace decimal_digits {
