@@ -176,7 +176,7 @@ TEST(Numval, SharedOperandTable) {
 }
 
 // Each side of every power of ten, of either sign.
-TEST(Decimal, SizesAtEveryPowerOfTen) {
+TEST(Decimal, SizesAndDigitsAtEveryPowerOfTen) {
     std::vector<std::int64_t> values = {0, INT64_MAX, INT64_MIN, INT64_MIN + 1};
     for (std::int64_t power = 1; power <= INT64_MAX / 10; power *= 10) {
         for (const std::int64_t v : {power - 1, power, power + 1, power * 10 - 1}) {
@@ -184,7 +184,13 @@ TEST(Decimal, SizesAtEveryPowerOfTen) {
             values.push_back(-v);
         }
     }
-    for (const std::int64_t v : values) EXPECT_EQ(rts_decimal_size(v), std::to_string(v).size()) << v;
+    for (const std::int64_t v : values) {
+        EXPECT_EQ(rts_decimal_size(v), std::to_string(v).size()) << v;
+        // Zeros inside a run of eight digits, and runs that end at a power.
+        char text[20];
+        rts_write_decimal(v, text, rts_decimal_size(v));
+        EXPECT_EQ(std::string_view(text, rts_decimal_size(v)), std::to_string(v));
+    }
 }
 
 TEST(Decimal, WithoutLeadingZeros) {

@@ -87,43 +87,73 @@ constexpr std::uint64_t decimal_magnitude(std::int64_t value) {
     return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
 }
 
+// At namespace scope, so that the table is made once in read-only data: a
+// constexpr table local to the function is built on the stack at every call.
+inline constexpr std::array<std::uint64_t, 20> kDecimalPowers = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
 // The characters of the value in decimal, "-" included. The magnitude's bit
 // width gives its count of digits or one less, and one comparison with a
 // power of ten tells which.
 constexpr std::size_t rts_decimal_size(std::int64_t value) {
-    constexpr auto kPowers = [] {
-        std::array<std::uint64_t, 20> powers{};
-        std::uint64_t power = 1;
-        for (std::uint64_t& p : powers) {
-            p = power;
-            power *= 10;
-        }
-        return powers;
-    }();
     // Zero as one, which has its digit count; no power of ten lies between.
     const std::uint64_t magnitude = decimal_magnitude(value) | 1;
     const auto fewest = static_cast<std::size_t>(std::bit_width(magnitude) * 1233 >> 12);
-    return fewest + (magnitude >= kPowers[fewest] ? 1 : 0) + (value < 0 ? 1 : 0);
+    return fewest + (magnitude >= kDecimalPowers[fewest] ? 1 : 0) + (value < 0 ? 1 : 0);
 }
 
+namespace decimal_digits {
+
+inline constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+inline void put_pair(char* at, std::uint32_t pair) { std::memcpy(at, &kPairs[2 * pair], 2); }
+
+// Eight digits, leading zeros kept, at out[0, 8): its two halves of four
+// digits, and each half's two pairs, come from divisions that do not wait on
+// one another.
+inline void put_eight(char* out, std::uint32_t block) {
+    const std::uint32_t high = block / 10000, low = block % 10000;
+    put_pair(out, high / 100);
+    put_pair(out + 2, high % 100);
+    put_pair(out + 4, low / 100);
+    put_pair(out + 6, low % 100);
+}
+
+}  // namespace decimal_digits
+
 // Writes the value in decimal into out[0, rts_decimal_size(value)), from its
-// last digit back, two digits per division.
+// last digit back: eight digits at a time while more than eight are left, so
+// that a 64-bit product's digits take three divisions in a row where pairs
+// took nine; then the rest two digits per division.
 inline void rts_write_decimal(std::int64_t value, char* out, std::size_t size) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
+    using decimal_digits::put_pair;
+    constexpr std::uint64_t kBlock = 100000000;
     std::uint64_t magnitude = decimal_magnitude(value);
     char* first = out + size;
-    for (; magnitude >= 100; magnitude /= 100) {
-        first -= 2;
-        std::memcpy(first, &kPairs[2 * (magnitude % 100)], 2);
+    for (; magnitude >= kBlock; magnitude /= kBlock) {
+        first -= 8;
+        decimal_digits::put_eight(first, static_cast<std::uint32_t>(magnitude % kBlock));
     }
-    if (magnitude >= 10) {
+    auto rest = static_cast<std::uint32_t>(magnitude);
+    for (; rest >= 100; rest /= 100) {
         first -= 2;
-        std::memcpy(first, &kPairs[2 * magnitude], 2);
+        put_pair(first, rest % 100);
+    }
+    if (rest >= 10) {
+        first -= 2;
+        put_pair(first, rest);
     } else {
-        *--first = static_cast<char>('0' + magnitude);
+        *--first = static_cast<char>('0' + rest);
     }
     if (value < 0) *--first = '-';
 }

@@ -94,15 +94,30 @@ inline const unsigned char* xml_skip_class(const unsigned char* p, const unsigne
     return p;
 }
 
+// The place of the first of the eight bytes at p that lacks the class, or
+// 8. Each byte is one branch the processor predicts, with no test of the
+// end between them: the caller has seen eight bytes left.
+inline std::size_t xml_first_of_eight_outside(const unsigned char* p, std::uint8_t cls) {
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (!xml_byte_is(p[i], cls)) return i;
+    }
+    return 8;
+}
+
 // The end of the name at p when it is plain ASCII and what follows it is
 // ASCII too (or the end); null otherwise: no name there, or a character from
 // 0x80 up that needs decoding. Names are short, and a byte at a time, each
-// step a branch the processor predicts, reads them fastest.
+// step a branch the processor predicts, reads them fastest; eight bytes go
+// to each test of the end, where that test was half the loop's branches.
 inline const unsigned char* xml_ascii_name_end(const unsigned char* p, const unsigned char* end) {
     if (p == end || !xml_byte_is(*p, xml_byte::kNameStart)) return nullptr;
-    do {
-        ++p;
-    } while (p != end && xml_byte_is(*p, xml_byte::kName));
+    ++p;
+    while (end - p >= 8) {
+        const std::size_t in_name = xml_first_of_eight_outside(p, xml_byte::kName);
+        p += in_name;
+        if (in_name != 8) return *p < 0x80 ? p : nullptr;
+    }
+    while (p != end && xml_byte_is(*p, xml_byte::kName)) ++p;
     return (p == end || *p < 0x80) ? p : nullptr;
 }
 
@@ -149,18 +164,21 @@ constexpr Word plain_text_bytes(Word w) {
 const unsigned char* xml_skip_long_text(const unsigned char* p, const unsigned char* end);
 
 // Past the bytes of content text (class kText). A request's values are
-// short, so the first two words' worth of bytes go one at a time: a 32-bit
-// operand with its sign and some white space around it. Where a run
-// ends is found byte by byte: each step is a branch the processor predicts,
-// where counting the bytes up to a word's first stop would be a chain of
-// arithmetic that the next event has to wait for.
+// short, so the first 16 bytes go one at a time, eight to each test of the
+// end: a 32-bit operand with its sign and some white space around it. Where
+// a run ends is found byte by byte: each step is a branch the processor
+// predicts, where counting the bytes up to a word's first stop would be a
+// chain of arithmetic that the next event has to wait for.
 inline const unsigned char* xml_skip_text(const unsigned char* p, const unsigned char* end) {
-    using xml_word::kWordBytes;
-    for (const unsigned char* const first_end = end - p < 2 * kWordBytes ? end : p + 2 * kWordBytes; p != first_end;
-         ++p) {
-        if (!xml_byte_is(*p, xml_byte::kText)) return p;
+    if (end - p >= 16) {
+        for (const unsigned char* const first_end = p + 16; p != first_end; p += 8) {
+            const std::size_t in_text = xml_first_of_eight_outside(p, xml_byte::kText);
+            if (in_text != 8) return p + in_text;
+        }
+        return xml_skip_long_text(p, end);
     }
-    return p == end ? p : xml_skip_long_text(p, end);
+    while (p != end && xml_byte_is(*p, xml_byte::kText)) ++p;
+    return p;
 }
 
 }  // namespace ostrakon
