@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calc/reckoner.h"
@@ -104,6 +105,17 @@ private:
     Module module_;
 };
 
+// Runs a part of the test against a freshly loaded library, its calls on a
+// thread of their own that ends before the library is unloaded: a Linux
+// library stays loaded while a thread that holds its thread-local exchange
+// buffer lives.
+template <typename Part>
+void in_fresh_library(Tally& tally, Part part) {
+    const LoadedLibrary library(tally);
+    std::thread caller([&] { part(library); });
+    caller.join();
+}
+
 struct ReckonerCase {
     std::int32_t a;
     char op;
@@ -136,8 +148,7 @@ void run_reckoner(ReckonerEntry reckoner, Tally& tally) {
     }
 }
 
-void run_entries(Tally& tally) {
-    const LoadedLibrary library(tally);
+void run_entries(const LoadedLibrary& library, Tally& tally) {
     if (const auto reckoner = library.find<ReckonerEntry>("RECKONER")) run_reckoner(reckoner, tally);
     // The writer's return-code word is 0 until a multi-byte check has run.
     if (const auto reset = library.find<ResetEntry>("XMLCHK_RESET")) {
@@ -148,8 +159,7 @@ void run_entries(Tally& tally) {
     tally.check(plain == looked_up, "both JNI names lead to one function");
 }
 
-void run_sequence_through_xml2calc(Tally& tally) {
-    const LoadedLibrary library(tally);
+void run_sequence_through_xml2calc(const LoadedLibrary& library, Tally& tally) {
     const auto xml2calc = library.find<Xml2calcEntry>("XML2CALC");
     if (xml2calc == nullptr) return;
     for (const RequestCase& c : ostrakon::testing::request_sequence()) {
@@ -172,8 +182,7 @@ std::map<std::string, std::string> jni_answers() {
              response("20", element("RI-OPERATION", "\xEF\xBF\xBD"), "22", "0")}};
 }
 
-void run_sequence_through_jni(Tally& tally) {
-    const LoadedLibrary library(tally);
+void run_sequence_through_jni(const LoadedLibrary& library, Tally& tally) {
     const auto entry = library.find<JniEntry>(kJniLookupName);
     if (entry == nullptr) return;
     FakeJni jni;
@@ -194,8 +203,7 @@ void run_sequence_through_jni(Tally& tally) {
 
 // The parser's verdict through the host's second native method: the fault's
 // offset, its code and the open element's name, packed as the host reads them.
-void run_diagnose(Tally& tally) {
-    const LoadedLibrary library(tally);
+void run_diagnose(const LoadedLibrary& library, Tally& tally) {
     const auto plain = library.find<JniDiagnose>(kJniDiagnoseName);
     const auto entry = library.find<JniDiagnose>(kJniDiagnoseLookupName);
     tally.check(plain == entry, "both diagnose names lead to one function");
@@ -263,8 +271,7 @@ void check_against_xml2calc(JniEntry entry, Xml2calcEntry xml2calc, const std::u
 // request: on a JVM of JDK 17's JNI version, the units in pieces; on one of
 // JDK 25's, the JVM's own conversion where the request cannot pass the
 // buffer's end.
-void run_generated_requests(Tally& tally, jint version) {
-    const LoadedLibrary library(tally);
+void run_generated_requests(const LoadedLibrary& library, Tally& tally, jint version) {
     const auto entry = library.find<JniEntry>(kJniName);
     const auto xml2calc = library.find<Xml2calcEntry>("XML2CALC");
     if (entry == nullptr || xml2calc == nullptr) return;
@@ -282,8 +289,7 @@ void run_generated_requests(Tally& tally, jint version) {
 // Requests of one byte either side of the buffer's end and at it, in
 // modified UTF-8, padded with characters of one, two and three bytes and
 // with surrogate pairs, each half of which takes three.
-void run_requests_at_the_end(Tally& tally) {
-    const LoadedLibrary library(tally);
+void run_requests_at_the_end(const LoadedLibrary& library, Tally& tally) {
     const auto entry = library.find<JniEntry>(kJniName);
     const auto xml2calc = library.find<Xml2calcEntry>("XML2CALC");
     if (entry == nullptr || xml2calc == nullptr) return;
@@ -401,13 +407,15 @@ int main(int argc, char** argv) {
     }
     library_file = argv[1];
     Tally tally;
-    run_entries(tally);
-    run_sequence_through_xml2calc(tally);
-    run_sequence_through_jni(tally);
-    run_diagnose(tally);
-    run_generated_requests(tally, JNI_VERSION_10);
-    run_generated_requests(tally, 0x00180000);
-    run_requests_at_the_end(tally);
+    in_fresh_library(tally, [&](const LoadedLibrary& library) { run_entries(library, tally); });
+    in_fresh_library(tally, [&](const LoadedLibrary& library) { run_sequence_through_xml2calc(library, tally); });
+    in_fresh_library(tally, [&](const LoadedLibrary& library) { run_sequence_through_jni(library, tally); });
+    in_fresh_library(tally, [&](const LoadedLibrary& library) { run_diagnose(library, tally); });
+    for (const jint version : {JNI_VERSION_10, jint{0x00180000}}) {
+        in_fresh_library(tally,
+                         [&](const LoadedLibrary& library) { run_generated_requests(library, tally, version); });
+    }
+    in_fresh_library(tally, [&](const LoadedLibrary& library) { run_requests_at_the_end(library, tally); });
 #ifdef _WIN32
     run_thread_buffers(tally);
 #endif
