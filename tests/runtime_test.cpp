@@ -254,7 +254,7 @@ void expect_word_tests_match_bytes() {
         }
     }
     const auto nonzero_ascii = [](unsigned b) { return b != 0 && b < 0x80; };
-    for (const unsigned neighbour : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+    for (const unsigned neighbour : {0x00u, 0x01u, 0x7Fu, 0x80u, 0xFFu}) {
         for (std::size_t at = 0; at < sizeof(W); ++at) {
             for (unsigned b = 0; b < 256; ++b) {
                 std::uint8_t bytes[sizeof(W)];
