@@ -33,10 +33,8 @@ Outcome calculate(const Record& r) {
     const std::int64_t a = r.operand_1;
     const std::int64_t b = r.operand_2;
     switch (r.operation) {
-        case '+':
-            return {a + b};
-        case '-':
-            return {a - b};
+        case '+': return {a + b};
+        case '-': return {a - b};
         case '*': {
             const std::int64_t product = a * b;
             const std::uint64_t magnitude = product < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(product)
@@ -44,8 +42,7 @@ Outcome calculate(const Record& r) {
             if (magnitude >= kResultLimit) return {0, true};
             return {product};
         }
-        default:
-            return {};
+        default: return {};
     }
 }
 
@@ -95,18 +92,12 @@ private:
     }
     static std::string_view escaped(const char& c) {
         switch (c) {
-            case '<':
-                return "&lt;";
-            case '>':
-                return "&gt;";
-            case '&':
-                return "&amp;";
-            case '"':
-                return "&quot;";
-            case '\'':
-                return "&apos;";
-            default:
-                return {&c, 1};
+            case '<': return "&lt;";
+            case '>': return "&gt;";
+            case '&': return "&amp;";
+            case '"': return "&quot;";
+            case '\'': return "&apos;";
+            default: return {&c, 1};
         }
     }
 

@@ -27,12 +27,8 @@ std::int32_t reckon(RecordView record) {
     const std::int64_t b = ri_operand_2(record);
     std::int64_t result = 0;
     switch (ri_operation(record)) {
-        case '+':
-            result = a + b;
-            break;
-        case '-':
-            result = a - b;
-            break;
+        case '+': result = a + b; break;
+        case '-': result = a - b; break;
         case '*':
             // |a * b| <= 2^62, so the 64-bit product is exact.
             result = a * b;
@@ -42,8 +38,7 @@ std::int32_t reckon(RecordView record) {
                 return kReckonerOverflow;
             }
             break;
-        default:
-            break;
+        default: break;
     }
     set_ri_result(record, result);
     set_message(record, kCompletedMessage);

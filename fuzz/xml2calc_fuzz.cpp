@@ -30,12 +30,9 @@ bool well_formed(std::string_view document) {
     parser.begin(document.data(), static_cast<std::int32_t>(document.size()));
     for (;;) {
         switch (parser.next()) {
-            case ostrakon::XmlEvent::kEndOfDocument:
-                return true;
-            case ostrakon::XmlEvent::kException:
-                return false;
-            default:
-                break;
+            case ostrakon::XmlEvent::kEndOfDocument: return true;
+            case ostrakon::XmlEvent::kException: return false;
+            default: break;
         }
     }
 }

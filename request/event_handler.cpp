@@ -59,8 +59,7 @@ public:
                 }
                 break;
             case OpenElement::none:
-            case OpenElement::other:
-                break;
+            case OpenElement::other: break;
         }
     }
 
@@ -75,21 +74,12 @@ private:
 bool parse_into(ElementText& text, XmlPullParser& parser) {
     for (;;) {
         switch (parser.next()) {
-            case XmlEvent::kStartOfElement:
-                text.start(parser.text());
-                break;
-            case XmlEvent::kContentCharacters:
-                text.add(parser.text());
-                break;
-            case XmlEvent::kEndOfElement:
-                text.end();
-                break;
-            case XmlEvent::kStartOfDocument:
-                break;
-            case XmlEvent::kEndOfDocument:
-                return true;
-            case XmlEvent::kException:
-                return false;
+            case XmlEvent::kStartOfElement: text.start(parser.text()); break;
+            case XmlEvent::kContentCharacters: text.add(parser.text()); break;
+            case XmlEvent::kEndOfElement: text.end(); break;
+            case XmlEvent::kStartOfDocument: break;
+            case XmlEvent::kEndOfDocument: return true;
+            case XmlEvent::kException: return false;
         }
     }
 }

@@ -34,15 +34,12 @@ NumberReader::Stage NumberReader::step(char c) {
             if (stage_ != Stage::integer) return Stage::invalid;
             if (c == '.') return Stage::fraction;
             return is_blank(c) ? Stage::trailing : Stage::invalid;
-        case Stage::point:
-            return rts_is_digit(c) ? Stage::fraction : Stage::invalid;
+        case Stage::point: return rts_is_digit(c) ? Stage::fraction : Stage::invalid;
         case Stage::fraction:
             if (rts_is_digit(c)) return Stage::fraction;
             return is_blank(c) ? Stage::trailing : Stage::invalid;
-        case Stage::trailing:
-            return is_blank(c) ? Stage::trailing : Stage::invalid;
-        case Stage::invalid:
-            break;
+        case Stage::trailing: return is_blank(c) ? Stage::trailing : Stage::invalid;
+        case Stage::invalid: break;
     }
     return Stage::invalid;
 }

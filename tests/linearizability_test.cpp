@@ -67,12 +67,8 @@ Answer perform(const Entries& entries, const Call& call, std::string& buffer) {
             answer.bytes.assign(buffer.data(), static_cast<std::size_t>(length));
             break;
         }
-        case Kind::xmlchk:
-            answer.code = entries.xmlchk({});
-            break;
-        case Kind::reset:
-            answer.code = entries.reset({});
-            break;
+        case Kind::xmlchk: answer.code = entries.xmlchk({}); break;
+        case Kind::reset: answer.code = entries.reset({}); break;
         case Kind::generate: {
             unsigned char count[8] = {}, status[4] = {};
             const unsigned char options = 0;
@@ -122,22 +118,17 @@ public:
 
     Call any() {
         switch (pick(10)) {
-            case 0:
-                return {Kind::xmlchk, {}};
-            case 1:
-                return {Kind::reset, {}};
+            case 0: return {Kind::xmlchk, {}};
+            case 1: return {Kind::reset, {}};
             case 2: {
                 static const char* const kItems[] = {"", "ab", "\xC3\xA9", "\xC0"};
                 return {Kind::generate, kItems[pick(4)]};
             }
-            case 3:
-                return {Kind::request, document(some_fields(), true)};
+            case 3: return {Kind::request, document(some_fields(), true)};
             case 4:
             case 5:
-            case 6:
-                return {Kind::request, document(some_fields(), false)};
-            default:
-                return whole();
+            case 6: return {Kind::request, document(some_fields(), false)};
+            default: return whole();
         }
     }
 

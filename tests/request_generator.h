@@ -23,12 +23,9 @@ public:
     std::u16string next() {
         std::u16string units = utf16(body());
         switch (pick(8)) {
-            case 0:
-                return units.substr(0, pick(units.size() + 1));  // cut short
-            case 1:
-                return broken(units);
-            default:
-                return units;
+            case 0: return units.substr(0, pick(units.size() + 1));  // cut short
+            case 1: return broken(units);
+            default: return units;
         }
     }
 
@@ -62,12 +59,9 @@ private:
                                             "x",
                                             "\xE0\xA0\x80\xDF\xBF"};
         switch (pick(4)) {
-            case 0:
-                return "<!--" + one_of(texts) + "-->";
-            case 1:
-                return "<PAD a=\"1\">" + one_of(texts) + "</PAD>";
-            default:
-                return one_of(texts);
+            case 0: return "<!--" + one_of(texts) + "-->";
+            case 1: return "<PAD a=\"1\">" + one_of(texts) + "</PAD>";
+            default: return one_of(texts);
         }
     }
 
@@ -84,12 +78,9 @@ private:
 
     std::size_t padding_size() {
         switch (pick(4)) {
-            case 0:
-                return kNearTheEnd - 24 + pick(48);
-            case 1:
-                return pick(4096);
-            default:
-                return 0;
+            case 0: return kNearTheEnd - 24 + pick(48);
+            case 1: return pick(4096);
+            default: return 0;
         }
     }
 

@@ -156,15 +156,9 @@ public:
         for (int i = 0; i < edits && !d.empty(); ++i) {
             const auto at = static_cast<std::size_t>(below(static_cast<int>(d.size())));
             switch (below(4)) {
-                case 0:
-                    d[at] = static_cast<char>(below(256));
-                    break;
-                case 1:
-                    d.erase(at, static_cast<std::size_t>(1 + below(4)));
-                    break;
-                case 2:
-                    d.insert(at, d.substr(at, static_cast<std::size_t>(1 + below(8))));
-                    break;
+                case 0: d[at] = static_cast<char>(below(256)); break;
+                case 1: d.erase(at, static_cast<std::size_t>(1 + below(4))); break;
+                case 2: d.insert(at, d.substr(at, static_cast<std::size_t>(1 + below(8)))); break;
                 default:
                     d.insert(at,
                              fragments_[static_cast<std::size_t>(below(static_cast<int>(std::size(fragments_))))]);

@@ -109,17 +109,10 @@ XmlOutline outline_by_parser(std::string_view document, XmlPullParser& parser) {
     parser.begin(document.data(), static_cast<std::int32_t>(document.size()));
     for (;;) {
         switch (parser.next()) {
-            case XmlEvent::kStartOfDocument:
-                break;
-            case XmlEvent::kStartOfElement:
-                b.element('(', with_standard_utf8(parser.text()));
-                break;
-            case XmlEvent::kContentCharacters:
-                b.text += with_standard_utf8(parser.text());
-                break;
-            case XmlEvent::kEndOfElement:
-                b.element(')', with_standard_utf8(parser.text()));
-                break;
+            case XmlEvent::kStartOfDocument: break;
+            case XmlEvent::kStartOfElement: b.element('(', with_standard_utf8(parser.text())); break;
+            case XmlEvent::kContentCharacters: b.text += with_standard_utf8(parser.text()); break;
+            case XmlEvent::kEndOfElement: b.element(')', with_standard_utf8(parser.text())); break;
             case XmlEvent::kEndOfDocument:
                 b.flush_text();
                 b.outline.accepted = true;

@@ -30,19 +30,11 @@ inline XmlTrace xml_trace(std::string_view document) {
     parser.begin(document.data(), static_cast<std::int32_t>(document.size()));
     for (;;) {
         switch (parser.next()) {
-            case XmlEvent::kStartOfDocument:
-                break;
-            case XmlEvent::kStartOfElement:
-                trace.events += "<" + std::string(parser.text()) + ">";
-                break;
-            case XmlEvent::kContentCharacters:
-                trace.events += "[" + std::string(parser.text()) + "]";
-                break;
-            case XmlEvent::kEndOfElement:
-                trace.events += "</" + std::string(parser.text()) + ">";
-                break;
-            case XmlEvent::kEndOfDocument:
-                return trace;
+            case XmlEvent::kStartOfDocument: break;
+            case XmlEvent::kStartOfElement: trace.events += "<" + std::string(parser.text()) + ">"; break;
+            case XmlEvent::kContentCharacters: trace.events += "[" + std::string(parser.text()) + "]"; break;
+            case XmlEvent::kEndOfElement: trace.events += "</" + std::string(parser.text()) + ">"; break;
+            case XmlEvent::kEndOfDocument: return trace;
             case XmlEvent::kException:
                 trace.fault = parser.fault();
                 trace.offset = parser.offset();

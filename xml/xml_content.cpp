@@ -28,8 +28,7 @@ XmlEvent XmlPullParser::next_in_content_in_full() {
         if (b == '&') return read_reference();
         if (b != '<') return read_text();
         switch (pos_ + 1 < length_ ? doc_[pos_ + 1] : 0) {
-            case '/':
-                return read_end_tag();
+            case '/': return read_end_tag();
             case '?':
                 if (!skip_processing_instruction()) return XmlEvent::kException;
                 break;
@@ -47,8 +46,7 @@ XmlEvent XmlPullParser::next_in_content_in_full() {
                 if (cut_short("<![CDATA[")) return exception(XmlFault::kUnexpectedEnd, length_);
                 if (!skip_misc()) return XmlEvent::kException;
                 break;
-            default:
-                return read_start_tag();
+            default: return read_start_tag();
         }
     }
 }

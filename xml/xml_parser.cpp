@@ -20,19 +20,13 @@ void XmlPullParser::begin(const char* document, std::int32_t length) {
 
 XmlEvent XmlPullParser::next_outside_content() {
     switch (phase_) {
-        case Phase::kBegin:
-            return start_document();
-        case Phase::kProlog:
-            return next_in_prolog();
-        case Phase::kCdata:
-            return next_in_cdata();
-        case Phase::kEmptyElementEnd:
-            return end_element();
-        case Phase::kEpilog:
-            return next_in_epilog();
+        case Phase::kBegin: return start_document();
+        case Phase::kProlog: return next_in_prolog();
+        case Phase::kCdata: return next_in_cdata();
+        case Phase::kEmptyElementEnd: return end_element();
+        case Phase::kEpilog: return next_in_epilog();
         case Phase::kContent:
-        case Phase::kFinished:
-            break;
+        case Phase::kFinished: break;
     }
     return event_;
 }

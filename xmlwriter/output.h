@@ -102,9 +102,7 @@ Out put_run(Out out, NationalForm, const std::uint8_t* run, std::uint64_t n) {
 template <class Out>
 Out put_name_text(Out out, const ElementName& name) {
     switch (name.prefix) {
-        case NamePrefix::none:
-            out.alphanumeric(name.bytes, name.length);
-            break;
+        case NamePrefix::none: out.alphanumeric(name.bytes, name.length); break;
         case NamePrefix::underscore:
             out.text("_");
             out.alphanumeric(name.bytes, name.length);
