@@ -2,7 +2,6 @@
 #include <jni.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -22,15 +21,10 @@ namespace ostrakon {
 namespace {
 
 // The reading for this process's JVM, chosen at the first request from the
-// JNI version it reports: 0 until then, else 1 + the reading.
+// JNI version it reports.
 RequestReading process_reading(JNIEnv* env) {
-    static std::atomic<int> chosen{0};
-    int reading = chosen.load(std::memory_order_relaxed);
-    if (reading == 0) {
-        reading = 1 + static_cast<int>(fastest_reading(env->GetVersion()));
-        chosen.store(reading, std::memory_order_relaxed);
-    }
-    return static_cast<RequestReading>(reading - 1);
+    static const RequestReading reading = fastest_reading(env->GetVersion());
+    return reading;
 }
 
 // True when every byte is 0x01-0x7F, so the text is valid modified UTF-8 as
