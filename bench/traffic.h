@@ -1,8 +1,9 @@
 // Requests as callers send them, from a seeded generator: distinct
 // requests (only one that sets the operation alone may repeat), operands
 // drawn over the whole 32-bit range, the three operations, some white
-// space, some fields in another order or left out, about 5 % malformed. The same seed gives the same requests on every
-// machine, so rows that send one stream compare the same job.
+// space, some fields in another order or left out, about 5 % malformed.
+// The same seed gives the same requests on every machine, so rows that send
+// one stream compare the same job.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Internal to the native module: the library's entries over its one
 // process-wide state, the module entries that the module table names, each
-// changing the state as one call served alone would. The exported entries (XML2CALC, RECKONER, XMLCHK_RESET) are
-// declared in ostrakon/ostrakon.h.
+// changing the state as one call served alone would. The exported entries
+// (XML2CALC, RECKONER, XMLCHK_RESET) are declared in ostrakon/ostrakon.h.
 #pragma once
 
 #include <cstdint>

@@ -3,9 +3,10 @@
 // reckonerXmlInterface (the class is the build setting OSTRAKON_JNI_CLASS):
 // it reads the request into the calling thread's exchange buffer, runs
 // XML2CALC and returns the response as a new string, or null when the
-// request is null or a JNI call or the buffer's allocation fails. It uses the JNI calling convention,
-// __stdcall on 32-bit Windows, where it is exported both as "Java_..." and as
-// "_Java_...@12", the two names a 32-bit JVM looks for.
+// request is null or a JNI call or the buffer's allocation fails. It uses
+// the JNI calling convention, __stdcall on 32-bit Windows, where it is
+// exported both as "Java_..." and as "_Java_...@12", the two names a 32-bit
+// JVM looks for.
 #pragma once
 
 #include <cstddef>

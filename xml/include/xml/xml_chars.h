@@ -1,8 +1,9 @@
 // The parser's character layer: byte classes, the XML character and name
 // rules, and the scanners that step over runs of bytes. The scanners are
 // inline, as they are the parser's inner loops, and the inline hot path of
-// xml_parser.h runs them in its caller's code; each reads [p, end) only. The parser's UTF-8 decoder, utf8_decode_xml, lives
-// beside the library's others in runtime/utf8.h.
+// xml_parser.h runs them in its caller's code; each reads [p, end) only.
+// The parser's UTF-8 decoder, utf8_decode_xml, lives beside the library's
+// others in runtime/utf8.h.
 #pragma once
 
 #include <array>
