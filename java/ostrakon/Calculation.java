@@ -63,7 +63,7 @@ final class Calculation {
 
     /** The response one field a line; null when no request was sent. */
     public String responseForReading() {
-        return answer == null ? null : ResponseDocument.parse(answer.document()).prettyPrinted();
+        return answer == null ? null : ResponseReader.onePerLine(answer.document());
     }
 
     public Answer answer() {

@@ -3,6 +3,7 @@ package ostrakon;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 
+import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.ValueSource;
 
@@ -26,6 +27,21 @@ class ResponseReaderTest {
     })
     void anythingButTheLayoutIsRefused(String response) {
         assertThrows(IllegalStateException.class, () -> ResponseReader.read(response));
+    }
+
+    @Test
+    void eachFieldGoesOnALineOfItsOwnAsTheLibraryWroteIt() {
+        String document = HEAD + "<hex.RI-OPERATION>0A</hex.RI-OPERATION>" + TAIL;
+        assertEquals(String.join("\n",
+                "<RECKONER-INTERFACE>",
+                "  <RI-OPERAND-1>1</RI-OPERAND-1>",
+                "  <RI-OPERAND-2>2</RI-OPERAND-2>",
+                "  <hex.RI-OPERATION>0A</hex.RI-OPERATION>",
+                "  <RI-RESULT>0</RI-RESULT>",
+                "  <RI-RESULT-MESSAGE>Completed successfully</RI-RESULT-MESSAGE>",
+                "</RECKONER-INTERFACE>"), ResponseReader.onePerLine(document));
+        String escaped = ResponseReader.onePerLine(HEAD + "<RI-OPERATION>&gt;</RI-OPERATION>" + TAIL);
+        assertEquals("  <RI-OPERATION>&gt;</RI-OPERATION>", escaped.split("\n")[3]);
     }
 
     @ParameterizedTest
