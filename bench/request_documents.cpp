@@ -25,6 +25,15 @@ std::string dense_request() {
            "<RI-OPERAND-2>30</RI-OPERAND-2>" + notes(267) + "<RI-OPERATION>+</RI-OPERATION></RECKONER-INTERFACE>";
 }
 
+// The example with the filler after its root's start tag, 32,767 bytes in all.
+std::string padded(std::string_view open, std::string_view close) {
+    constexpr std::string_view root = "<RECKONER-INTERFACE>";
+    const std::size_t room = 32767 - kExample.size() - open.size() - close.size();
+    std::string request(kExample.substr(0, root.size()));
+    request.append(open).append(room, 'x').append(close).append(kExample.substr(root.size()));
+    return request;
+}
+
 }  // namespace
 
 std::string_view example_request() { return kExample; }
@@ -39,6 +48,16 @@ std::span<const std::string_view> traffic_requests() {
 
 std::string_view markup_dense_request() {
     static const std::string request = dense_request();
+    return request;
+}
+
+std::string_view text_padded_request() {
+    static const std::string request = padded("<PAD>", "</PAD>");
+    return request;
+}
+
+std::string_view comment_padded_request() {
+    static const std::string request = padded("<!--", "-->");
     return request;
 }
 

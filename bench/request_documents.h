@@ -17,4 +17,9 @@ std::span<const std::string_view> traffic_requests();
 // each with an attribute and an entity reference; under 32,767 bytes.
 std::string_view markup_dense_request();
 
+// The example's input elements after one element of plain text, and after
+// one comment: 32,767 bytes each, as the Java harness sends them.
+std::string_view text_padded_request();
+std::string_view comment_padded_request();
+
 }  // namespace ostrakon::bench

@@ -81,6 +81,12 @@ void register_rows() {
     register_request_row<XML2CALC>("dense_32k/XML2CALC", dense);
     register_request_row<expat_request>("dense_32k/expat", dense);
     register_request_row<libxml2_request>("dense_32k/libxml2", dense);
+    static const std::string_view text[] = {text_padded_request()};
+    static const std::string_view comment[] = {comment_padded_request()};
+    register_request_row<XML2CALC>("text_32k/XML2CALC", text);
+    register_request_row<expat_request>("text_32k/expat", text);
+    register_request_row<XML2CALC>("comment_32k/XML2CALC", comment);
+    register_request_row<expat_request>("comment_32k/expat", comment);
     register_parse_row<expat_parse>("dense_32k/expat_parse_alone", markup_dense_request());
     register_parse_row<libxml2_parse>("dense_32k/libxml2_parse_alone", markup_dense_request());
 }

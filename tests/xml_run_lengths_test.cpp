@@ -64,6 +64,49 @@ TEST(XmlRunLengths, TextEndsAtItsStop) {
     }
 }
 
+TEST(XmlRunLengths, CommentsEndAtTheirStop) {
+    for (std::size_t n = 0; n <= kLongestRun; ++n) {
+        const std::string text = run_of(n, "abc 123=/><&]?'\"");
+        const std::string comment = "<a><!--" + text;
+        SCOPED_TRACE("comment of " + std::to_string(n) + " bytes");
+        EXPECT_EQ(exact_trace(comment + "--></a>").events, "<a></a>");
+        EXPECT_EQ(exact_trace(comment + "-" + text + "\t\n\xC3\xA9" + text + "--></a>").events, "<a></a>");
+
+        const XmlTrace double_hyphen = exact_trace(comment + "--" + text + "--></a>");
+        EXPECT_EQ(double_hyphen.fault, F::kBadComment);
+        EXPECT_EQ(double_hyphen.offset, offset(comment.size()));
+        const XmlTrace control = exact_trace(comment + "\x01--></a>");
+        EXPECT_EQ(control.fault, F::kForbiddenCharacter);
+        EXPECT_EQ(control.offset, offset(comment.size()));
+        const XmlTrace cut = exact_trace(comment);
+        EXPECT_EQ(cut.fault, F::kUnexpectedEnd);
+        EXPECT_EQ(cut.offset, offset(comment.size()));
+    }
+}
+
+// Every byte value after runs of every class that may be long, of every
+// length up to three wide steps: the run goes on over a byte of its class
+// and ends at any other, as the table says, whichever step reads it.
+TEST(XmlRunLengths, EveryByteEndsALongRunOrContinuesIt) {
+    const std::uint8_t classes[] = {xml_byte::kText, xml_byte::kValue, xml_byte::kCdata, xml_byte::kComment,
+                                    xml_byte::kPi};
+    for (const std::uint8_t cls : classes) {
+        for (std::size_t n = 0; n <= 48; ++n) {
+            for (unsigned b = 0; b < 256; ++b) {
+                const std::string text = run_of(n, "abc 123=/>") + static_cast<char>(b) + run_of(20, "xyz.;");
+                const auto exact = std::make_unique<unsigned char[]>(text.size());
+                std::copy(text.begin(), text.end(), exact.get());
+                const unsigned char* const end = exact.get() + text.size();
+                const unsigned char* expected = exact.get();
+                while (expected != end && xml_byte_is(*expected, cls)) ++expected;
+                SCOPED_TRACE(::testing::Message() << "class " << int{cls} << ", " << n << " bytes, then " << b);
+                EXPECT_EQ(xml_skip_long_run(exact.get(), end, cls), expected);
+                if (cls == xml_byte::kText) EXPECT_EQ(xml_skip_text(exact.get(), end), expected);
+            }
+        }
+    }
+}
+
 TEST(XmlRunLengths, NamesEndAtTheirStop) {
     for (std::size_t n = 1; n <= kLongestRun; ++n) {
         const std::string name = run_of(n, "Na1-._:bZ");

@@ -1,7 +1,12 @@
 // Characters and names: the XML character and name rules, and the
 // scanners' slow paths, built on the parser's UTF-8 decoder (modified
 // UTF-8's surrogate pairs included).
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runtime/utf8.h"
 #include "xml_scanners.h"
@@ -58,11 +63,74 @@ std::uint32_t xml_encode_utf8(std::uint32_t c, char* out) {
     return 4;
 }
 
-const unsigned char* xml_skip_long_text(const unsigned char* p, const unsigned char* end) {
-    using namespace xml_word;
-    while (end - p >= kWordBytes && byte_words::all(plain_text_bytes(byte_words::load<Word>(p)))) p += kWordBytes;
-    while (p != end && xml_byte_is(*p, xml_byte::kText)) ++p;
+namespace {
+
+// Whether the printable ASCII (0x20 to 0x7F) that ends a run of the class
+// is the stops, and no other byte.
+template <unsigned char... stops>
+constexpr bool ends_at_exactly(std::uint8_t cls) {
+    for (unsigned b = 0x20; b < 0x80; ++b) {
+        const bool stop = ((b == stops) || ...);
+        if (((xml_byte_rules::byte_class(b) & cls) != 0) == stop) return false;
+    }
+    return true;
+}
+
+// Past the printable ASCII other than the stops: the bytes that a run of
+// the class goes over unseen. Sixteen bytes to a step where SSE2 is there,
+// a machine word elsewhere.
+template <std::uint8_t cls, unsigned char... stops>
+const unsigned char* skip_printable_except(const unsigned char* p, const unsigned char* end) {
+    static_assert(ends_at_exactly<stops...>(cls), "the stops are the class's printable ASCII stops");
+#if defined(__SSE2__)
+    const __m128i below_printable = _mm_set1_epi8(0x1F);
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Signed, so that bytes from 0x80 up are below 0x20 too.
+        __m128i plain = _mm_cmpgt_epi8(bytes, below_printable);
+        ((plain = _mm_andnot_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(stops))), plain)), ...);
+        const auto plain_bits = static_cast<unsigned>(_mm_movemask_epi8(plain));
+        if (plain_bits != 0xFFFF) return p + std::countr_one(plain_bits);
+    }
+#endif
+    using Word = std::size_t;
+    using namespace byte_words;
+    for (; end - p >= static_cast<std::ptrdiff_t>(sizeof(Word)); p += sizeof(Word)) {
+        const Word word = load<Word>(p);
+        const Word plain = (printable_ascii_bytes(word) & ... & bytes_other_than(word, stops));
+        if (!all(plain)) break;
+    }
     return p;
+}
+
+// Names and white space have no wide step: they are short, and printable
+// ASCII ends them in many places.
+const unsigned char* skip_plain(const unsigned char* p, const unsigned char* end, std::uint8_t cls) {
+    using namespace xml_byte;
+    switch (cls) {
+        case kText: return skip_printable_except<kText, '<', '&', ']'>(p, end);
+        case kValue: return skip_printable_except<kValue, '<', '&', '"', '\''>(p, end);
+        case kCdata: return skip_printable_except<kCdata, ']'>(p, end);
+        case kComment: return skip_printable_except<kComment, '-'>(p, end);
+        case kPi: return skip_printable_except<kPi, '?'>(p, end);
+        default: return p;
+    }
+}
+
+}  // namespace
+
+// Wide steps over the plain bytes; a byte of the class that is not plain
+// (tab, line feed) is stepped over alone, and the wide steps go on after it.
+const unsigned char* xml_skip_long_run(const unsigned char* p, const unsigned char* end, std::uint8_t cls) {
+    for (;;) {
+        p = skip_plain(p, end, cls);
+        const unsigned char* const plain_end = p;
+        while (p != end && xml_byte_is(*p, cls)) {
+            ++p;
+            if (p - plain_end >= 16) break;
+        }
+        if (p == end || !xml_byte_is(*p, cls)) return p;
+    }
 }
 
 // ---- The scanners over the parser's document.

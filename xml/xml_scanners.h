@@ -16,7 +16,7 @@ inline bool XmlPullParser::skip_chars(std::uint8_t run_class) {
     const unsigned char* const end = doc_ + length_;
     for (;;) {
         const unsigned char* p = doc_ + pos_;
-        p = run_class == xml_byte::kText ? xml_skip_text(p, end) : xml_skip_class(p, end, run_class);
+        p = run_class == xml_byte::kText ? xml_skip_text(p, end) : xml_skip_long_run(p, end, run_class);
         pos_ = offset_of(p);
         if (p == end) return true;
         if (*p < 0x80) return xml_byte_is(*p, xml_byte::kLegal) || fail(XmlFault::kForbiddenCharacter, pos_);

@@ -49,7 +49,7 @@ XmlPullParser::Phase XmlPullParser::read_attributes() {
 // The usual form of the "=" and the value after an attribute's name, with
 // no white space and plain characters in the value, is skipped at once;
 // returns false, having read nothing, for any other.
-bool XmlPullParser::skip_plain_attribute_value() {
+inline bool XmlPullParser::skip_plain_attribute_value() {
     const unsigned char* const end = doc_ + length_;
     const unsigned char* const equals = doc_ + pos_;
     if (end - equals < 2 || equals[0] != '=' || (equals[1] != '"' && equals[1] != '\'')) return false;

@@ -79,4 +79,22 @@ JNIEXPORT jstring JNICALL Java_ostrakon_StringCalls_newString(JNIEnv* env, jclas
     return env->NewString(units, static_cast<jsize>(sizeof kAnswer - 1));
 }
 
+// The answer's bytes in a byte array, made a string by String's own
+// constructor for ISO 8859-1, through a call back into Java.
+JNIEXPORT jstring JNICALL Java_ostrakon_StringCalls_newStringLatin1(JNIEnv* env, jclass) {
+    static jclass string_class = static_cast<jclass>(env->NewGlobalRef(env->FindClass("java/lang/String")));
+    static jmethodID ctor = env->GetMethodID(string_class, "<init>", "([BIILjava/nio/charset/Charset;)V");
+    static jobject latin1 = [&] {
+        jclass charsets = env->FindClass("java/nio/charset/StandardCharsets");
+        jfieldID field = env->GetStaticFieldID(charsets, "ISO_8859_1", "Ljava/nio/charset/Charset;");
+        return env->NewGlobalRef(env->GetStaticObjectField(charsets, field));
+    }();
+    const jsize n = static_cast<jsize>(sizeof kAnswer - 1);
+    jbyteArray bytes = env->NewByteArray(n);
+    env->SetByteArrayRegion(bytes, 0, n, reinterpret_cast<const jbyte*>(kAnswer));
+    jstring s = static_cast<jstring>(env->NewObject(string_class, ctor, bytes, 0, n, latin1));
+    env->DeleteLocalRef(bytes);
+    return s;
+}
+
 }  // extern "C"

@@ -26,4 +26,6 @@ final class StringCalls {
     static native String newStringUtf();
 
     static native String newString();
+
+    static native String newStringLatin1();
 }

@@ -8,7 +8,7 @@ import java.util.function.ToIntFunction;
 
 /**
  * What the JVM's string calls cost, one call at a time, on 64 distinct ASCII
- * strings of each size from a seeded generator; the answer's two ways, which
+ * strings of each size from a seeded generator; the answer's three ways, which
  * take no request, once beside each size, their figure the median of the
  * three. Each figure is the median of the rounds, in ns per call.
  * Usage: {@code StringCallsBench [rounds]}.
@@ -16,6 +16,7 @@ import java.util.function.ToIntFunction;
 public final class StringCallsBench {
     private static final String ANSWER_UTF = "`NewStringUTF`, the 219-byte answer";
     private static final String ANSWER_UTF16 = "`NewString`, the same from UTF-16";
+    private static final String ANSWER_LATIN1 = "a byte array and String's ISO 8859-1 constructor";
 
     private static long sink;
 
@@ -32,6 +33,7 @@ public final class StringCallsBench {
         calls.put("`GetStringUTFChars` and release", StringCalls::utfChars);
         calls.put(ANSWER_UTF, s -> StringCalls.newStringUtf().length());
         calls.put(ANSWER_UTF16, s -> StringCalls.newString().length());
+        calls.put(ANSWER_LATIN1, s -> StringCalls.newStringLatin1().length());
         int[] sizes = {133, 2048, 32_767};
         System.out.printf("%s %s; %d rounds; ns per call%n", System.getProperty("java.vm.name"),
                 System.getProperty("java.version"), rounds);
@@ -48,7 +50,7 @@ public final class StringCallsBench {
         int c = 0;
         for (String name : calls.keySet()) {
             double[] row = figures[c++];
-            if (name.equals(ANSWER_UTF) || name.equals(ANSWER_UTF16)) {
+            if (name.equals(ANSWER_UTF) || name.equals(ANSWER_UTF16) || name.equals(ANSWER_LATIN1)) {
                 double[] sorted = row.clone();
                 Arrays.sort(sorted);
                 System.out.printf("| %s | %,.0f | | |%n", name, sorted[1]);

@@ -79,6 +79,12 @@ std::uint32_t xml_encode_utf8(std::uint32_t code_point, char* out);
 
 // ---- Scanners over [p, end).
 
+// Past the bytes of the class, in wide steps over its plain bytes: for
+// runs that may be long (comments, processing instructions, CDATA sections,
+// the rest of a long text). Out of line, so that the short runs' paths
+// keep no wide constants.
+const unsigned char* xml_skip_long_run(const unsigned char* p, const unsigned char* end, std::uint8_t cls);
+
 // Past the bytes of the class. Most runs are short, so the first eight
 // bytes go one at a time; a longer run goes on eight at a time while they
 // last, as fewer loop tests mean fewer mispredicted exits and the loads run
@@ -143,27 +149,6 @@ inline bool xml_same_bytes(const unsigned char* a, const unsigned char* b, std::
     return word_at(a + n - 8) == word_at(b + n - 8);
 }
 
-// ---- Content text, a machine word at a time.
-
-namespace xml_word {
-
-using Word = std::size_t;
-inline constexpr std::ptrdiff_t kWordBytes = sizeof(Word);
-
-// The high bit of every byte that plain content text runs over: printable
-// ASCII other than < & ]. Tab, LF and the rest are left to the table.
-constexpr Word plain_text_bytes(Word w) {
-    using namespace byte_words;
-    return printable_ascii_bytes(w) & bytes_other_than(w, '<') & bytes_other_than(w, '&') & bytes_other_than(w, ']');
-}
-
-}  // namespace xml_word
-
-// The rest of a run of content text longer than a word: a word at a time
-// while whole words are printable ASCII, its last bytes one at a time.
-// Out of line, so that the short runs' path keeps no word constants.
-const unsigned char* xml_skip_long_text(const unsigned char* p, const unsigned char* end);
-
 // Past the bytes of content text (class kText). A request's values are
 // short, so the first 16 bytes go one at a time, eight to each test of the
 // end: a 32-bit operand with its sign and some white space around it. Where
@@ -176,7 +161,7 @@ inline const unsigned char* xml_skip_text(const unsigned char* p, const unsigned
             const std::size_t in_text = xml_first_of_eight_outside(p, xml_byte::kText);
             if (in_text != 8) return p + in_text;
         }
-        return xml_skip_long_text(p, end);
+        return xml_skip_long_run(p, end, xml_byte::kText);
     }
     while (p != end && xml_byte_is(*p, xml_byte::kText)) ++p;
     return p;
