@@ -2,14 +2,13 @@
 // One word, marked while a call holds the state and counting holdings,
 // shares a line with the state's fields, all atomic (stored with release,
 // loaded with acquire), so a read that finds the word unchanged after it
-// was consistent. A call holds the state only to put its fields in: the
-// request is read before, the response written after. A call that leaves
-// the state as it is takes effect at a consistent read and writes nothing.
-// A request that sets all three inputs makes the whole state from its own
-// fields; finding another such request holding the state, it takes effect
-// just before that one publishes, which leaves nothing of it, and writes
-// nothing. Waiting is bounded: a call that saw the state taken by others
-// many times takes a ticket, and tickets are served in order.
+// was consistent. A call that leaves the state as it is takes effect at such
+// a read and writes nothing. A request that sets all three inputs is settled
+// before it holds the state, and holds it only to store the fields; finding
+// another such request holding it, it takes effect just before that one
+// publishes, and writes nothing. Waiting is bounded: a call that saw the
+// word change many times takes a ticket, tickets are served in order, and
+// while one is out no other call begins a try to hold the state.
 #pragma once
 
 #include <atomic>
@@ -22,9 +21,9 @@ namespace ostrakon {
 
 class SharedState {
 public:
-    // A call takes a ticket after it saw the state taken by others this
-    // many times.
-    constexpr explicit SharedState(unsigned taken_before_ticket = 256) : taken_before_ticket_(taken_before_ticket) {}
+    // A call takes a ticket after it saw the word change this many times.
+    constexpr explicit SharedState(unsigned changes_before_ticket = 256)
+        : changes_before_ticket_(changes_before_ticket) {}
 
     // Settles the request as settle_request() does on the state as it
     // stands, and returns the calculator's code.
@@ -34,18 +33,18 @@ public:
     // returns what it returns.
     template <class Change>
     std::int32_t change_writer(Change change) {
-        const std::uint64_t held = *hold(false);
+        const std::uint64_t free = *hold(false);
         LibraryState state = load();
         const std::int32_t code = change(state.writer);
-        publish(held, state);
+        publish(free, state);
         return code;
     }
 
 private:
     LibraryState load() const;
-    std::optional<LibraryState> consistent_read(std::uint64_t& seen) const;
+    bool ticket_out() const;
     std::optional<std::uint64_t> hold(bool whole);
-    void publish(std::uint64_t held, const LibraryState& state);
+    void publish(std::uint64_t free, const LibraryState& state);
 
     struct alignas(64) Line {
         std::atomic<std::uint64_t> word{0};
@@ -53,10 +52,9 @@ private:
         std::atomic<char> operation{' '};
         std::atomic<std::uint64_t> position{0};
     } line_;
-    const unsigned taken_before_ticket_;
+    const unsigned changes_before_ticket_;
     alignas(64) std::atomic<std::uint64_t> next_ticket_{0};
     std::atomic<std::uint64_t> served_ticket_{0};
-    std::atomic<bool> wanted_{false};
 };
 
 }  // namespace ostrakon
