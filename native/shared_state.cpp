@@ -12,8 +12,6 @@ constexpr auto kRelaxed = std::memory_order_relaxed;
 // The word: held, held by a whole request; the count of holdings above.
 constexpr std::uint64_t kHeld = 1, kWhole = 2, kOneHolding = 4;
 
-constexpr std::uint64_t mark(bool whole) { return kHeld | (whole ? kWhole : 0); }
-
 // Now and then a waiter gives up its processor, which the thread it waits
 // for may need.
 void wait_a_little(unsigned& spins) {
@@ -40,26 +38,24 @@ void SharedState::publish(std::uint64_t free, const LibraryState& state) {
     line_.word.store(free + kOneHolding, kRelease);
 }
 
-bool SharedState::ticket_out() const { return served_ticket_.load(kAcquire) != next_ticket_.load(kAcquire); }
-
+// A request is settled on the state as read, which may be torn: it counts
+// only if the word was free and is unchanged after the read. Else, or if it
+// changes the state, the request holds the state and, unless it is whole,
+// settles again on what it holds, but for a word held from as read: then no
+// call held the state in between.
 std::int32_t SharedState::settle(const RequestFields& fields, request::Response& response) {
     const bool whole = fields.accepted && fields.operand_1 && fields.operand_2 && fields.operation;
-    LibraryState next;
-    std::int32_t code = whole ? settle_request(next, fields, response) : 0;
-    std::uint64_t seen = line_.word.load(kAcquire);
+    const std::uint64_t seen = line_.word.load(kAcquire);
     const LibraryState before = load();
-    if ((seen & kHeld) == 0 && line_.word.load(kAcquire) == seen) {
-        if (!whole) code = settle_request(next = before, fields, response);
-        if (next == before) return code;
-        // Held from the word read, the state is still the one settled on.
-        if (!ticket_out() && line_.word.compare_exchange_strong(seen, seen | mark(whole), kAcquire, kRelaxed)) {
-            publish(seen, next);
-            return code;
-        }
-    }
+    LibraryState next = whole ? LibraryState{} : before;
+    std::int32_t code = settle_request(next, fields, response);
+    if (next == before && (seen & kHeld) == 0 && line_.word.load(kAcquire) == seen) return code;
     const std::optional<std::uint64_t> free = hold(whole);
     if (!free) return code;
-    if (!whole) code = settle_request(next = load(), fields, response);
+    if (!whole && *free != seen) {
+        next = load();
+        code = settle_request(next, fields, response);
+    }
     publish(*free, next);
     return code;
 }
@@ -69,22 +65,25 @@ std::int32_t SharedState::settle(const RequestFields& fields, request::Response&
 // other call begins a try to hold the state: the tries already begun are
 // all that may come before the ticket's call.
 std::optional<std::uint64_t> SharedState::hold(bool whole) {
-    std::uint64_t last = 0, ticket = 0;
+    const std::uint64_t first = line_.word.load(kAcquire);
+    std::uint64_t ticket = 0;
     bool served = false;
     std::optional<std::uint64_t> free;
-    for (unsigned changes = 0, spins = 0; !free; wait_a_little(spins)) {
-        if (!served && changes == changes_before_ticket_) {
+    for (unsigned spins = 0;; wait_a_little(spins)) {
+        std::uint64_t word = line_.word.load(kAcquire);
+        if (!served && (word - first) / kOneHolding >= taken_before_ticket_) {
             ticket = next_ticket_.fetch_add(1, kRelaxed);
             while (served_ticket_.load(kAcquire) != ticket) wait_a_little(spins);
             served = true;
+            word = line_.word.load(kAcquire);
         }
-        std::uint64_t word = line_.word.load(kAcquire);
-        changes += word != last ? 1 : 0;
-        last = word;
         if (whole && (word & kWhole) != 0) break;
-        if ((word & kHeld) == 0 && (served || !ticket_out()) &&
-            line_.word.compare_exchange_strong(word, word | mark(whole), kAcquire, kRelaxed))
+        const std::uint64_t held = word | kHeld | (whole ? kWhole : 0);
+        if ((word & kHeld) == 0 && (served || served_ticket_.load(kAcquire) == next_ticket_.load(kAcquire)) &&
+            line_.word.compare_exchange_strong(word, held, kAcquire, kRelaxed)) {
             free = word;
+            break;
+        }
     }
     if (served) served_ticket_.store(ticket + 1, kRelease);
     return free;

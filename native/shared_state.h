@@ -7,7 +7,7 @@
 // before it holds the state, and holds it only to store the fields; finding
 // another such request holding it, it takes effect just before that one
 // publishes, and writes nothing. Waiting is bounded: a call that saw the
-// word change many times takes a ticket, tickets are served in order, and
+// state taken by others many times takes a ticket, tickets are served in order, and
 // while one is out no other call begins a try to hold the state.
 #pragma once
 
@@ -21,9 +21,9 @@ namespace ostrakon {
 
 class SharedState {
 public:
-    // A call takes a ticket after it saw the word change this many times.
-    constexpr explicit SharedState(unsigned changes_before_ticket = 256)
-        : changes_before_ticket_(changes_before_ticket) {}
+    // A call takes a ticket after it saw the state taken by others this
+    // many times.
+    constexpr explicit SharedState(unsigned taken_before_ticket = 256) : taken_before_ticket_(taken_before_ticket) {}
 
     // Settles the request as settle_request() does on the state as it
     // stands, and returns the calculator's code.
@@ -42,7 +42,6 @@ public:
 
 private:
     LibraryState load() const;
-    bool ticket_out() const;
     std::optional<std::uint64_t> hold(bool whole);
     void publish(std::uint64_t free, const LibraryState& state);
 
@@ -52,7 +51,7 @@ private:
         std::atomic<char> operation{' '};
         std::atomic<std::uint64_t> position{0};
     } line_;
-    const unsigned changes_before_ticket_;
+    const unsigned taken_before_ticket_;
     alignas(64) std::atomic<std::uint64_t> next_ticket_{0};
     std::atomic<std::uint64_t> served_ticket_{0};
 };
