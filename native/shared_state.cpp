@@ -38,11 +38,10 @@ void SharedState::publish(std::uint64_t free, const LibraryState& state) {
     line_.word.store(free + kOneHolding, kRelease);
 }
 
-// A request is settled on the state as read, which may be torn: it counts
-// only if the word was free and is unchanged after the read. Else, or if it
-// changes the state, the request holds the state and, unless it is whole,
-// settles again on what it holds, but for a word held from as read: then no
-// call held the state in between.
+// A request is settled on the state as read, which may be torn: that counts
+// only if the word was free and is unchanged after it. Else, or if the state
+// changes, the request holds the state and settles again on it, unless it is
+// whole or the word it held the state from is the one it read.
 std::int32_t SharedState::settle(const RequestFields& fields, request::Response& response) {
     const bool whole = fields.accepted && fields.operand_1 && fields.operand_2 && fields.operation;
     const std::uint64_t seen = line_.word.load(kAcquire);
@@ -61,31 +60,29 @@ std::int32_t SharedState::settle(const RequestFields& fields, request::Response&
 }
 
 // The free word the state was held from, or nothing for a whole request
-// that found another whole one holding the state. While a ticket is out, no
-// other call begins a try to hold the state: the tries already begun are
-// all that may come before the ticket's call.
+// that found another whole one holding the state: it takes effect just
+// before that one publishes, which leaves nothing of it. While a ticket is
+// out, no other call begins a try to hold the state: the tries already begun
+// are all that may come before the ticket's call.
 std::optional<std::uint64_t> SharedState::hold(bool whole) {
     const std::uint64_t first = line_.word.load(kAcquire);
-    std::uint64_t ticket = 0;
-    bool served = false;
-    std::optional<std::uint64_t> free;
+    std::optional<std::uint64_t> ticket, free;
     for (unsigned spins = 0;; wait_a_little(spins)) {
         std::uint64_t word = line_.word.load(kAcquire);
-        if (!served && (word - first) / kOneHolding >= taken_before_ticket_) {
+        if (!ticket && (word - first) / kOneHolding >= taken_before_ticket_) {
             ticket = next_ticket_.fetch_add(1, kRelaxed);
-            while (served_ticket_.load(kAcquire) != ticket) wait_a_little(spins);
-            served = true;
+            while (served_ticket_.load(kAcquire) != *ticket) wait_a_little(spins);
             word = line_.word.load(kAcquire);
         }
         if (whole && (word & kWhole) != 0) break;
         const std::uint64_t held = word | kHeld | (whole ? kWhole : 0);
-        if ((word & kHeld) == 0 && (served || served_ticket_.load(kAcquire) == next_ticket_.load(kAcquire)) &&
+        if ((word & kHeld) == 0 && (ticket || served_ticket_.load(kAcquire) == next_ticket_.load(kAcquire)) &&
             line_.word.compare_exchange_strong(word, held, kAcquire, kRelaxed)) {
             free = word;
             break;
         }
     }
-    if (served) served_ticket_.store(ticket + 1, kRelease);
+    if (ticket) served_ticket_.store(*ticket + 1, kRelease);
     return free;
 }
 

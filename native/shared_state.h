@@ -1,14 +1,12 @@
 // The library's lasting state as many threads share it: a sequence lock.
 // One word, marked while a call holds the state and counting holdings,
 // shares a line with the state's fields, all atomic (stored with release,
-// loaded with acquire), so a read that finds the word unchanged after it
-// was consistent. A call that leaves the state as it is takes effect at such
-// a read and writes nothing. A request that sets all three inputs is settled
-// before it holds the state, and holds it only to store the fields; finding
-// another such request holding it, it takes effect just before that one
-// publishes, and writes nothing. Waiting is bounded: a call that saw the
-// state taken by others many times takes a ticket, tickets are served in order, and
-// while one is out no other call begins a try to hold the state.
+// loaded with acquire), so a read that finds the word free and unchanged
+// after it was consistent. A call that leaves the state as it is takes
+// effect at such a read and writes nothing. A request holds the state only
+// to store what it settled before, unless another call held it in between.
+// Waiting is bounded: a call that saw the state taken by others many times
+// takes a ticket, and tickets are served in order.
 #pragma once
 
 #include <atomic>
@@ -52,8 +50,7 @@ private:
         std::atomic<std::uint64_t> position{0};
     } line_;
     const unsigned taken_before_ticket_;
-    alignas(64) std::atomic<std::uint64_t> next_ticket_{0};
-    std::atomic<std::uint64_t> served_ticket_{0};
+    alignas(64) std::atomic<std::uint64_t> next_ticket_{0}, served_ticket_{0};
 };
 
 }  // namespace ostrakon
