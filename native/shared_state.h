@@ -19,8 +19,7 @@ namespace ostrakon {
 
 class SharedState {
 public:
-    // A call takes a ticket after it saw the state taken by others this
-    // many times.
+    // A call takes a ticket after others took the state this many times.
     constexpr explicit SharedState(unsigned taken_before_ticket = 256) : taken_before_ticket_(taken_before_ticket) {}
 
     // Settles the request as settle_request() does on the state as it
@@ -31,7 +30,7 @@ public:
     // returns what it returns.
     template <class Change>
     std::int32_t change_writer(Change change) {
-        const std::uint64_t free = *hold(false);
+        const std::uint64_t free = *hold(false, line_.word.load(std::memory_order_acquire));
         LibraryState state = load();
         const std::int32_t code = change(state.writer);
         publish(free, state);
@@ -40,14 +39,13 @@ public:
 
 private:
     LibraryState load() const;
-    std::optional<std::uint64_t> hold(bool whole);
+    std::optional<std::uint64_t> hold(bool whole, std::uint64_t word);
     void publish(std::uint64_t free, const LibraryState& state);
 
     struct alignas(64) Line {
-        std::atomic<std::uint64_t> word{0};
+        std::atomic<std::uint64_t> word{0}, position{0};
         std::atomic<std::int32_t> operand_1{0}, operand_2{0}, return_code{0};
         std::atomic<char> operation{' '};
-        std::atomic<std::uint64_t> position{0};
     } line_;
     const unsigned taken_before_ticket_;
     alignas(64) std::atomic<std::uint64_t> next_ticket_{0}, served_ticket_{0};
