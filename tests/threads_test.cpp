@@ -223,6 +223,45 @@ TEST(SharedState, ARequestWaitsWhileAWriterEntryHoldsTheState) {
     }
 }
 
+// With tickets after one holding by others: of two writer entries that wait
+// while a third holds the state, the one that does not get it next takes a
+// ticket. A call that comes while that ticket is out must not take the
+// state before it, however the two race for it. Each entry stays in the
+// state until the test lets its place go.
+TEST(SharedState, ACallThatCameWhileATicketIsOutIsServedAfterIt) {
+    for (int round = 0; round < 8; ++round) {
+        SharedState shared(1);
+        std::atomic<int> holdings{0};
+        std::atomic<bool> let_go[4] = {};
+        char order[4] = {};
+        auto entry = [&](char name) {
+            shared.change_writer([&, name](xmlchk::WriterState&) {
+                const int place = holdings.fetch_add(1);
+                order[place] = name;
+                while (!let_go[place]) std::this_thread::yield();
+                return 0;
+            });
+        };
+        auto wait_for = [&](int count) {
+            while (holdings < count) std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        };
+        std::vector<std::thread> threads;
+        threads.emplace_back(entry, 'A');
+        wait_for(1);
+        threads.emplace_back(entry, 'B');
+        threads.emplace_back(entry, 'C');
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        let_go[0] = true;
+        wait_for(2);
+        threads.emplace_back(entry, 'D');
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int place = 1; place < 4; ++place) let_go[place] = true;
+        for (std::thread& thread : threads) thread.join();
+        EXPECT_EQ(order[3], 'D') << "round " << round << ": " << std::string(order, 4);
+    }
+}
+
 // The operand in a response: the number after its start tag.
 std::int64_t operand_in(const std::string& text, const std::string& name) {
     const std::string start = "<" + name + ">";
