@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,41 @@ TEST(Numval, LineEndsAndSignsAcrossPieces) {
         NumberReader reader;
         for (const std::string_view piece : c.pieces) reader.feed(piece);
         EXPECT_EQ(reader.value(), c.value) << ::testing::PrintToString(c.pieces);
+    }
+}
+
+// A text read whole against the same text fed a byte at a time, which
+// steps through every byte and never reads two at once.
+void expect_whole_as_bytes(std::string_view text) {
+    // A buffer of the text's own size, so that a read past it is caught.
+    const auto exact = std::make_unique<char[]>(text.size());
+    std::memcpy(exact.get(), text.data(), text.size());
+    NumberReader whole;
+    whole.feed(std::string_view(exact.get(), text.size()));
+    NumberReader bytes;
+    for (const char c : text) bytes.feed(std::string_view(&c, 1));
+    EXPECT_EQ(whole.is_number(), bytes.is_number()) << '"' << text << '"';
+    EXPECT_EQ(whole.value(), bytes.value()) << '"' << text << '"';
+}
+
+// Every count of digits the reader takes at once, with a sign or none, and
+// at every place of each a byte that is no digit: the bytes beside '0' and
+// '9', others that end a number or are not one, and bytes from 0x80 up.
+TEST(Numval, EveryDigitCountWithAStrayByteAtEveryPlace) {
+    constexpr std::string_view kDigits = "98765432101234567890";
+    constexpr std::string_view kStrays{"/: .+-a\0\x80\xFF", 10};
+    for (std::size_t count = 1; count <= kDigits.size(); ++count) {
+        for (const std::string_view sign : {"", "-", "+"}) {
+            const std::string text = std::string(sign) + std::string(kDigits.substr(0, count));
+            expect_whole_as_bytes(text);
+            for (std::size_t at = sign.size(); at < text.size(); ++at) {
+                for (const char stray : kStrays) {
+                    std::string broken = text;
+                    broken[at] = stray;
+                    expect_whole_as_bytes(broken);
+                }
+            }
+        }
     }
 }
 

@@ -62,13 +62,6 @@ XmlEvent XmlPullParser::next_in_prolog() {
     return read_start_tag();
 }
 
-// Whether "<" and a name's first byte come next: the root element's start
-// tag, in a document without a document type declaration.
-bool XmlPullParser::starts_element() const {
-    return length_ - pos_ >= 2 && doc_[pos_] == '<' &&
-           (doc_[pos_ + 1] >= 0x80 || xml_byte_is(doc_[pos_ + 1], xml_byte::kNameStart));
-}
-
 XmlEvent XmlPullParser::next_in_epilog() {
     for (;;) {
         skip_space();

@@ -11,7 +11,21 @@
 #include <limits>
 #include <string_view>
 
+#include "runtime/byte_order.h"
+
 namespace ostrakon {
+
+// At namespace scope, so that the table is made once in read-only data: a
+// constexpr table local to the function is built on the stack at every call.
+inline constexpr std::array<std::uint64_t, 20> kDecimalPowers = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
 
 // Reads a decimal number from text delivered in any number of pieces: after
 // each feed() the reader holds the value of all the text fed so far, so the
@@ -59,18 +73,57 @@ private:
     std::uint64_t magnitude_ = 0;
 };
 
+// Eight digits as one word.
+namespace digit_words {
+
+// Eight ASCII bytes as one word, the first in its lowest byte on any machine.
+inline std::uint64_t load_eight(const char* p) { return load_le<std::uint64_t>(p); }
+
+// Whether all eight bytes are '0' to '9': each high half is 3, before and
+// after adding 6 to the byte. A carry out of a byte comes only from one
+// whose high half is F, in a word that fails already.
+constexpr bool all_digits(std::uint64_t w) {
+    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0;
+    return ((w & kHighHalves) | (((w + 0x0606060606060606) & kHighHalves) >> 4)) == 0x3333333333333333;
+}
+
+// The value of eight digits, the first the most significant; a zero byte
+// counts as a 0. Pairs, then fours, then the eight are joined by one
+// multiplication each.
+constexpr std::uint64_t value_of_eight(std::uint64_t w) {
+    w = (w & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
+    w = (w & 0x00FF00FF00FF00FF) * 6553601 >> 16;
+    return (w & 0x0000FFFF0000FFFF) * 42949672960001 >> 32;
+}
+
+}  // namespace digit_words
+
 // At the leading stage the reader has seen nothing but white space, so it
 // stands as a new one: a sign or none and a run of digits then leave it at
 // the integer stage with their value, capped as step() caps it. Nineteen
 // digits fit 64 bits. False, having changed nothing, for any other piece.
+// Nine to sixteen digits, as most operands have, go as two words of eight,
+// the second ending at the last digit with what it shares with the first
+// left out: no loop whose count of steps the processor would have to guess.
 inline bool NumberReader::read_plain_digits(std::string_view piece) {
     const std::size_t signs = !piece.empty() && (piece.front() == '-' || piece.front() == '+') ? 1 : 0;
-    if (piece.size() == signs || piece.size() - signs > 19) return false;
+    const std::size_t count = piece.size() - signs;
+    if (count == 0 || count > 19) return false;
+    const char* const digits = piece.data() + signs;
     std::uint64_t magnitude = 0;
-    for (const char c : piece.substr(signs)) {
-        const auto digit = static_cast<std::uint64_t>(static_cast<unsigned char>(c)) - std::uint64_t{'0'};
-        if (digit > 9) return false;
-        magnitude = magnitude * 10 + digit;
+    if (count - 9 < 8) {
+        const std::uint64_t first = digit_words::load_eight(digits);
+        const std::uint64_t last = digit_words::load_eight(digits + count - 8);
+        if (!digit_words::all_digits(first) || !digit_words::all_digits(last)) return false;
+        const std::uint64_t rest = last & ~std::uint64_t{0} << 8 * (16 - count);
+        magnitude =
+            digit_words::value_of_eight(first) * kDecimalPowers[count - 8] + digit_words::value_of_eight(rest);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto digit = static_cast<std::uint64_t>(static_cast<unsigned char>(digits[i])) - std::uint64_t{'0'};
+            if (digit > 9) return false;
+            magnitude = magnitude * 10 + digit;
+        }
     }
     magnitude_ = std::min(magnitude, kMagnitudeCap);
     negative_ = piece.front() == '-';
@@ -86,18 +139,6 @@ inline bool NumberReader::read_plain_digits(std::string_view piece) {
 constexpr std::uint64_t decimal_magnitude(std::int64_t value) {
     return value < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
 }
-
-// At namespace scope, so that the table is made once in read-only data: a
-// constexpr table local to the function is built on the stack at every call.
-inline constexpr std::array<std::uint64_t, 20> kDecimalPowers = [] {
-    std::array<std::uint64_t, 20> powers{};
-    std::uint64_t power = 1;
-    for (std::uint64_t& p : powers) {
-        p = power;
-        power *= 10;
-    }
-    return powers;
-}();
 
 // The characters of the value in decimal, "-" included. The magnitude's bit
 // width gives its count of digits or one less, and one comparison with a

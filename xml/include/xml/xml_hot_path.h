@@ -1,9 +1,10 @@
 // The parser's usual steps, inline so that they run inside the caller's
-// event loop: the dispatch of next(), a run of text up to markup, a start
-// tag with an ASCII name and no attributes, and the end tag of the open
-// element. Every other step, and every fault, is a call to the full path
-// out of line, so a caller's loop holds only these short paths and the
-// stack stays as shallow as before. Included by xml_parser.h alone.
+// event loop: the dispatch of next(), the root's start tag with nothing
+// before it, a run of text up to markup, a start tag with an ASCII name and
+// no attributes, and the end tag of the open element. Every other step, and
+// every fault, is a call to the full path out of line, so a caller's loop
+// holds only these short paths and the stack stays as shallow as before.
+// Included by xml_parser.h alone.
 #pragma once
 
 #include "xml/xml_chars.h"
@@ -14,7 +15,17 @@ namespace ostrakon {
 inline XmlEvent XmlPullParser::next() {
     // Most events come from inside the root element.
     if (phase_ == Phase::kContent) return next_in_content();
+    // The usual prolog is the root's start tag alone; reading it sets the
+    // phase after it.
+    if (phase_ == Phase::kProlog && starts_element()) return read_start_tag();
     return next_outside_content();
+}
+
+// Whether "<" and a name's first byte come next: the root element's start
+// tag, in a document without a document type declaration.
+inline bool XmlPullParser::starts_element() const {
+    return length_ - pos_ >= 2 && doc_[pos_] == '<' &&
+           (doc_[pos_ + 1] >= 0x80 || xml_byte_is(doc_[pos_ + 1], xml_byte::kNameStart));
 }
 
 inline std::uint32_t XmlPullParser::offset_of(const unsigned char* p) const {

@@ -108,6 +108,8 @@ private:
     std::uint32_t offset_of(const unsigned char* p) const;
     // Every phase but content, out of line.
     XmlEvent next_outside_content();
+    // Whether the root's start tag comes next; inline, as next() asks it.
+    bool starts_element() const;
 
     // xml_chars.cpp and, inline, xml_scanners.h: scanners; each returns
     // false after a fault.
@@ -135,7 +137,6 @@ private:
     XmlEvent start_document();
     XmlEvent next_in_prolog();
     XmlEvent next_in_epilog();
-    bool starts_element() const;
     bool skip_misc();
     bool skip_comment();
     bool skip_processing_instruction();
