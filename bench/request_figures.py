@@ -29,7 +29,7 @@ GOALS = {
     ("dense_32k", "expat_parse_alone"): 3.0,
 }
 
-REQUESTS = ["traffic", "example", "dense_32k"]
+REQUESTS = ["traffic", "example", "dense_32k", "text_32k", "comment_32k"]
 
 LABELS = {
     "XML2CALC": "XML2CALC",
