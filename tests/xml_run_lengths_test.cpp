@@ -35,6 +35,12 @@ std::string in_root(const std::string& content) { return "<a>" + content + "</a>
 
 std::int32_t offset(std::size_t at) { return static_cast<std::int32_t>(at); }
 
+void expect_fault(const std::string& document, XmlFault fault, std::size_t at) {
+    const XmlTrace trace = exact_trace(document);
+    EXPECT_EQ(trace.fault, fault);
+    EXPECT_EQ(trace.offset, offset(at));
+}
+
 TEST(XmlRunLengths, TextEndsAtItsStop) {
     for (std::size_t n = 0; n <= kLongestRun; ++n) {
         const std::string text = run_of(n);
@@ -49,18 +55,10 @@ TEST(XmlRunLengths, TextEndsAtItsStop) {
         EXPECT_EQ(exact_trace(in_root(text + "\xC3\xA9" + text)).events, "<a>[" + text + "\xC3\xA9" + text + "]</a>");
         EXPECT_EQ(exact_trace(in_root(text + "\x7F")).events, "<a>[" + text + "\x7F]</a>");
 
-        const XmlTrace cdata_end = exact_trace(in_root(text + "]]>"));
-        EXPECT_EQ(cdata_end.fault, F::kCdataEndInContent);
-        EXPECT_EQ(cdata_end.offset, offset(3 + n));
-        const XmlTrace control = exact_trace(in_root(text + "\x01"));
-        EXPECT_EQ(control.fault, F::kForbiddenCharacter);
-        EXPECT_EQ(control.offset, offset(3 + n));
-        const XmlTrace cut_character = exact_trace("<a>" + text + "\xC3");
-        EXPECT_EQ(cut_character.fault, F::kMalformedEncoding);
-        EXPECT_EQ(cut_character.offset, offset(3 + n));
-        const XmlTrace cut = exact_trace("<a>" + text);
-        EXPECT_EQ(cut.fault, F::kUnexpectedEnd);
-        EXPECT_EQ(cut.offset, offset(3 + n));
+        expect_fault(in_root(text + "]]>"), F::kCdataEndInContent, 3 + n);
+        expect_fault(in_root(text + "\x01"), F::kForbiddenCharacter, 3 + n);
+        expect_fault("<a>" + text + "\xC3", F::kMalformedEncoding, 3 + n);
+        expect_fault("<a>" + text, F::kUnexpectedEnd, 3 + n);
     }
 }
 
@@ -72,15 +70,9 @@ TEST(XmlRunLengths, CommentsEndAtTheirStop) {
         EXPECT_EQ(exact_trace(comment + "--></a>").events, "<a></a>");
         EXPECT_EQ(exact_trace(comment + "-" + text + "\t\n\xC3\xA9" + text + "--></a>").events, "<a></a>");
 
-        const XmlTrace double_hyphen = exact_trace(comment + "--" + text + "--></a>");
-        EXPECT_EQ(double_hyphen.fault, F::kBadComment);
-        EXPECT_EQ(double_hyphen.offset, offset(comment.size()));
-        const XmlTrace control = exact_trace(comment + "\x01--></a>");
-        EXPECT_EQ(control.fault, F::kForbiddenCharacter);
-        EXPECT_EQ(control.offset, offset(comment.size()));
-        const XmlTrace cut = exact_trace(comment);
-        EXPECT_EQ(cut.fault, F::kUnexpectedEnd);
-        EXPECT_EQ(cut.offset, offset(comment.size()));
+        expect_fault(comment + "--" + text + "--></a>", F::kBadComment, comment.size());
+        expect_fault(comment + "\x01--></a>", F::kForbiddenCharacter, comment.size());
+        expect_fault(comment, F::kUnexpectedEnd, comment.size());
     }
 }
 
@@ -101,7 +93,9 @@ TEST(XmlRunLengths, EveryByteEndsALongRunOrContinuesIt) {
                 while (expected != end && xml_byte_is(*expected, cls)) ++expected;
                 SCOPED_TRACE(::testing::Message() << "class " << int{cls} << ", " << n << " bytes, then " << b);
                 EXPECT_EQ(xml_skip_long_run(exact.get(), end, cls), expected);
-                if (cls == xml_byte::kText) EXPECT_EQ(xml_skip_text(exact.get(), end), expected);
+                if (cls == xml_byte::kText) {
+                    EXPECT_EQ(xml_skip_text(exact.get(), end), expected);
+                }
             }
         }
     }
@@ -120,12 +114,8 @@ TEST(XmlRunLengths, NamesEndAtTheirStop) {
                   "<" + name + "\xC3\xA9></" + name + "\xC3\xA9>");
         EXPECT_EQ(exact_trace("<r><" + name + ">&" + name + ";</r>").fault, F::kUndeclaredEntity);
 
-        const XmlTrace bad_after = exact_trace("<" + name + "<");
-        EXPECT_EQ(bad_after.fault, F::kBadStartTag);
-        EXPECT_EQ(bad_after.offset, offset(1 + n));
-        const XmlTrace cut = exact_trace("<" + name);
-        EXPECT_EQ(cut.fault, F::kUnexpectedEnd);
-        EXPECT_EQ(cut.offset, offset(1 + n));
+        expect_fault("<" + name + "<", F::kBadStartTag, 1 + n);
+        expect_fault("<" + name, F::kUnexpectedEnd, 1 + n);
     }
 }
 
@@ -167,12 +157,8 @@ TEST(XmlRunLengths, EndTagsMatchTheirStartTagByteForByte) {
         const XmlTrace longer = exact_trace(element + "</" + name + "x>");
         EXPECT_EQ(longer.fault, F::kMismatchedEndTag);
         EXPECT_EQ(longer.offset, end_name);
-        const XmlTrace cut = exact_trace(element + "</" + name);
-        EXPECT_EQ(cut.fault, F::kUnexpectedEnd);
-        EXPECT_EQ(cut.offset, offset(element.size() + 2 + n));
-        const XmlTrace bad_end = exact_trace(element + "</" + name + " x>");
-        EXPECT_EQ(bad_end.fault, F::kBadEndTag);
-        EXPECT_EQ(bad_end.offset, offset(element.size() + 3 + n));
+        expect_fault(element + "</" + name, F::kUnexpectedEnd, element.size() + 2 + n);
+        expect_fault(element + "</" + name + " x>", F::kBadEndTag, element.size() + 3 + n);
     }
 }
 
@@ -187,15 +173,9 @@ TEST(XmlRunLengths, AttributeValuesEndAtTheirQuote) {
         EXPECT_EQ(exact_trace(tag + "\xC3\xA9\"/>").events, "<a></a>");
         EXPECT_EQ(exact_trace("<a x = '" + value + "'/>").events, "<a></a>");
 
-        const XmlTrace markup = exact_trace(tag + "<\"/>");
-        EXPECT_EQ(markup.fault, F::kBadAttribute);
-        EXPECT_EQ(markup.offset, offset(tag.size()));
-        const XmlTrace control = exact_trace(tag + "\x01\"/>");
-        EXPECT_EQ(control.fault, F::kForbiddenCharacter);
-        EXPECT_EQ(control.offset, offset(tag.size()));
-        const XmlTrace cut = exact_trace(tag);
-        EXPECT_EQ(cut.fault, F::kUnexpectedEnd);
-        EXPECT_EQ(cut.offset, offset(tag.size()));
+        expect_fault(tag + "<\"/>", F::kBadAttribute, tag.size());
+        expect_fault(tag + "\x01\"/>", F::kForbiddenCharacter, tag.size());
+        expect_fault(tag, F::kUnexpectedEnd, tag.size());
     }
 }
 
