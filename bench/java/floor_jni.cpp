@@ -26,10 +26,9 @@
 #include <new>
 
 #include "native/exchange_buffer.h"
-#include "native/native.h"
 #include "native/request_reading.h"
+#include "native/response_string.h"
 #include "request/xml2calc.h"
-#include "runtime/byte_words.h"
 
 namespace {
 
@@ -93,18 +92,6 @@ jstring lean_xml2calc(JNIEnv* env, jstring request) {
     return env->NewStringUTF(buffer);
 }
 
-bool plain_ascii_without_nul(const char* text, std::size_t length) {
-    using namespace ostrakon::byte_words;
-    std::size_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-        if (!all_nonzero_ascii(load<std::uint64_t>(text + i))) return false;
-    }
-    for (; i < length; ++i) {
-        if (text[i] == 0 || static_cast<unsigned char>(text[i]) >= 0x80) return false;
-    }
-    return true;
-}
-
 jstring previous_entry(JNIEnv* env, jstring request) {
     const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kExchangeBufferSize + 1]());
     if (!buffer) return nullptr;
@@ -121,13 +108,7 @@ jstring previous_entry(JNIEnv* env, jstring request) {
     const auto size =
         static_cast<std::size_t>(std::clamp<std::int32_t>(length, 0, static_cast<std::int32_t>(kExchangeBufferSize)));
     buffer[size] = '\0';
-    if (plain_ascii_without_nul(buffer.get(), size)) return env->NewStringUTF(buffer.get());
-    const std::string_view text(buffer.get(), size);
-    const std::unique_ptr<char[]> repaired(
-        new (std::nothrow) char[ostrakon::modified_utf8_repaired_size(text) + 1]());
-    if (!repaired) return nullptr;
-    ostrakon::repair_modified_utf8(text, repaired.get());
-    return env->NewStringUTF(repaired.get());
+    return ostrakon::new_response_string(env, buffer.get(), size);
 }
 
 }  // namespace
