@@ -119,8 +119,9 @@ const unsigned char* skip_plain(const unsigned char* p, const unsigned char* end
 
 }  // namespace
 
-// Wide steps over the plain bytes; a byte of the class that is not plain
-// (tab, line feed) is stepped over alone, and the wide steps go on after it.
+// Wide steps over the plain bytes; where one stops at a byte of the class
+// that is not plain (tab, line feed), up to sixteen bytes go one at a time
+// and the wide steps go on after them.
 const unsigned char* xml_skip_long_run(const unsigned char* p, const unsigned char* end, std::uint8_t cls) {
     for (;;) {
         p = skip_plain(p, end, cls);

@@ -48,7 +48,8 @@ XmlPullParser::Phase XmlPullParser::read_attributes() {
 
 // The usual form of the "=" and the value after an attribute's name, with
 // no white space and plain characters in the value, is skipped at once;
-// returns false, having read nothing, for any other.
+// returns false, having read nothing, for any other. Inline, so that the
+// compiler keeps it in read_attributes' loop.
 inline bool XmlPullParser::skip_plain_attribute_value() {
     const unsigned char* const end = doc_ + length_;
     const unsigned char* const equals = doc_ + pos_;
