@@ -137,17 +137,21 @@ def bars(path, requests):
 
 
 def thread_rows(document):
-    """{(traffic, threads): runs} for the rate rows, and the fairness row's runs."""
-    rates, fairness = {}, []
+    """{(traffic, threads): runs} for the rate rows, the fairness row's runs and
+    the line handoff's."""
+    rates, fairness, handoff = {}, [], []
     for name, runs in repetitions(document).items():
         traffic = name.split("/")[0]
         if traffic == "fairness":
             fairness = runs
             continue
+        if traffic == "line_handoff":
+            handoff = runs
+            continue
         threads = int(name.rpartition("threads:")[2])
         rates[(traffic, threads)] = runs
     order = ["traffic", "same_request"]
-    return {k: rates[k] for k in sorted(rates, key=lambda k: (order.index(k[0]), k[1]))}, fairness
+    return {k: rates[k] for k in sorted(rates, key=lambda k: (order.index(k[0]), k[1]))}, fairness, handoff
 
 
 def millions(runs):
@@ -156,7 +160,7 @@ def millions(runs):
 
 def threads(path):
     document = load(path)
-    rates, fairness = thread_rows(document)
+    rates, fairness, handoff = thread_rows(document)
     count = len(next(iter(rates.values())))
     print(f"{title(document)}; {count} interleaved repetitions a row.\n")
     print("| Traffic | Threads | million calls/s: min | median | max | median / 1 thread's |")
@@ -178,10 +182,14 @@ def threads(path):
         scale = 1e6 if key == "calls_per_s" else 1
         low, mid, high = spread([r[key] / scale for r in fairness])
         print(f"| {label} | {low:,.2f} | {mid:,.2f} | {high:,.2f} | {goal} |")
+    if handoff:
+        low, mid, high = spread([r["one_way_ns"] for r in handoff])
+        print(f"\nOne cache line handed between two threads ({len(handoff)} rounds of 200,000 turns): "
+              f"{mid:.0f} ns one way (median; {low:.0f} to {high:.0f}).")
 
 
 def thread_bars(path):
-    rates, _ = thread_rows(load(path))
+    rates, _, _ = thread_rows(load(path))
     for n in sorted({n for _, n in rates}):
         cells = [str(n)]
         for traffic in ("traffic", "same_request"):

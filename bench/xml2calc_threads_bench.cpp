@@ -8,7 +8,10 @@
 // - fairness: one thread of partial requests, which must read the state
 //   before they change it, beside 13 threads of whole ones, for a fixed
 //   time: the partial thread's share of all calls, and the 99th percentile
-//   and the longest of its calls' times.
+//   and the longest of its calls' times;
+// - line_handoff: the machine's own cost of handing one cache line to
+//   another core, two threads taking turns at one counter, which a call
+//   that changes the state pays whenever another core changed it last.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -125,10 +128,35 @@ void fairness(benchmark::State& state) {
     state.counters["partial_max_us"] = times.empty() ? 0 : times.back() / 1e3;
 }
 
+void line_handoff(benchmark::State& state) {
+    constexpr int kTurns = 200000;
+    double nanoseconds = 0;
+    for (auto _ : state) {
+        alignas(64) std::atomic<int> turn{0};
+        std::thread partner([&turn] {
+            for (int mine = 1; mine < 2 * kTurns; mine += 2) {
+                while (turn.load(std::memory_order_acquire) != mine) {
+                }
+                turn.store(mine + 1, std::memory_order_release);
+            }
+        });
+        const Clock::time_point start = Clock::now();
+        for (int mine = 0; mine < 2 * kTurns; mine += 2) {
+            turn.store(mine + 1, std::memory_order_release);
+            while (turn.load(std::memory_order_acquire) != mine + 2) {
+            }
+        }
+        nanoseconds += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+        partner.join();
+    }
+    state.counters["one_way_ns"] = nanoseconds / (2.0 * kTurns * static_cast<double>(state.iterations()));
+}
+
 }  // namespace
 
 BENCHMARK(traffic_rows)->Name("traffic")->Threads(1)->Threads(4)->Threads(16)->UseRealTime();
 BENCHMARK(same_request)->Threads(1)->Threads(4)->Threads(16)->UseRealTime();
 BENCHMARK(fairness)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(line_handoff)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
