@@ -128,28 +128,29 @@ void fairness(benchmark::State& state) {
     state.counters["partial_max_us"] = times.empty() ? 0 : times.back() / 1e3;
 }
 
+// Two threads take the counter's values in turn: this one the even ones,
+// the partner the odd ones; each value is one handing.
 void line_handoff(benchmark::State& state) {
-    constexpr int kTurns = 200000;
+    constexpr int kHandings = 400000;
     double nanoseconds = 0;
     for (auto _ : state) {
         alignas(64) std::atomic<int> turn{0};
-        std::thread partner([&turn] {
-            for (int mine = 1; mine < 2 * kTurns; mine += 2) {
+        auto take_turns = [&turn](int first) {
+            for (int mine = first; mine < kHandings; mine += 2) {
                 while (turn.load(std::memory_order_acquire) != mine) {
                 }
                 turn.store(mine + 1, std::memory_order_release);
             }
-        });
+        };
+        std::thread partner(take_turns, 1);
         const Clock::time_point start = Clock::now();
-        for (int mine = 0; mine < 2 * kTurns; mine += 2) {
-            turn.store(mine + 1, std::memory_order_release);
-            while (turn.load(std::memory_order_acquire) != mine + 2) {
-            }
+        take_turns(0);
+        while (turn.load(std::memory_order_acquire) != kHandings) {
         }
         nanoseconds += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
         partner.join();
     }
-    state.counters["one_way_ns"] = nanoseconds / (2.0 * kTurns * static_cast<double>(state.iterations()));
+    state.counters["one_way_ns"] = nanoseconds / (kHandings * static_cast<double>(state.iterations()));
 }
 
 }  // namespace
