@@ -16,6 +16,11 @@ ostrakon_require_packages() {
             dpkg --add-architecture i386
         fi
     done
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+    # Builds that run side by side may install at once: one at a time, each
+    # waiting for the package database rather than failing on its lock.
+    (
+        flock 9
+        apt-get -o DPkg::Lock::Timeout=900 update -q
+        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q "${missing[@]}"
+    ) 9>/var/lock/ostrakon-packages.lock
 }
