@@ -28,13 +28,13 @@ function(ostrakon_deb_package target jar_target)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${work}/input ${work}/resources ${dest}
     COMMAND ${CMAKE_COMMAND} -E copy ${jar} ${work}/input/ostrakon.jar
     COMMAND ${CMAKE_COMMAND} -E copy ${resources}/ostrakon-calculator.desktop ${work}/resources/
-    COMMAND ${Java_JAVA_EXECUTABLE} -Djava.awt.headless=true -cp ${jar} ostrakon.AppIcon
+    COMMAND ${Java_JAVA_EXECUTABLE} -Djava.awt.headless=true -cp ${jar} ostrakon.gui.AppIcon
             ${work}/resources/ostrakon-calculator.png 128
     COMMAND ${JPACKAGE_EXECUTABLE} --type deb --dest ${dest}
             --name ostrakon-calculator --linux-package-name ostrakon --app-version ${PROJECT_VERSION}
             --description "Desktop calculator on the Ostrakon native library"
             --vendor Ostrakon --copyright "The Ostrakon authors" --license-file ${PROJECT_SOURCE_DIR}/LICENSE
-            --input ${work}/input --main-jar ostrakon.jar --main-class ostrakon.ReckonerGui
+            --input ${work}/input --main-jar ostrakon.jar --main-class ostrakon.gui.ReckonerGui
             --add-launcher ostrakon=${resources}/ostrakon.properties
             --add-modules java.desktop
             --resource-dir ${work}/resources --icon ${work}/resources/ostrakon-calculator.png
