@@ -24,7 +24,7 @@ function(ostrakon_deb_package target jar_target)
   # The icon theme's usual sizes, drawn by the program itself.
   set(icon_commands "")
   foreach(size 16 22 24 32 48 64 128 256)
-    list(APPEND icon_commands COMMAND ${Java_JAVA_EXECUTABLE} -Djava.awt.headless=true -cp ${jar} ostrakon.AppIcon
+    list(APPEND icon_commands COMMAND ${Java_JAVA_EXECUTABLE} -Djava.awt.headless=true -cp ${jar} ostrakon.gui.AppIcon
          ${work}/icons/${size}.png ${size})
   endforeach()
   file(GLOB package_sources CONFIGURE_DEPENDS ${resources}/*)
@@ -40,7 +40,7 @@ function(ostrakon_deb_package target jar_target)
     COMMAND ${JPACKAGE_EXECUTABLE} --type app-image --dest ${work}/image
             --name ostrakon --app-version ${PROJECT_VERSION}
             --vendor Ostrakon --copyright "The Ostrakon authors"
-            --input ${work}/input --main-jar ostrakon.jar --main-class ostrakon.ReckonerCli
+            --input ${work}/input --main-jar ostrakon.jar --main-class ostrakon.cli.ReckonerCli
             --add-modules java.desktop
             --jlink-options "--strip-debug --strip-native-debug-symbols=exclude-debuginfo-files --no-man-pages --no-header-files --strip-native-commands"
     COMMAND ${resources}/make-deb.sh ${work}/image/ostrakon ${work}/icons ${work}/deb ${deb} ${PROJECT_VERSION}
