@@ -68,8 +68,15 @@ public final class Reckoner {
         return respond(request(operand1, operation, operand2));
     }
 
-    /** The request that {@link #compute} sends, which the desktop calculator shows. */
-    static String request(int operand1, Operation operation, int operand2) {
+    /**
+     * The request document that {@link #compute} sends: all three fields set.
+     *
+     * @param operand1 the first operand
+     * @param operation the operation
+     * @param operand2 the second operand
+     * @return the request document
+     */
+    public static String request(int operand1, Operation operation, int operand2) {
         return "<RECKONER-INTERFACE><RI-OPERAND-1>" + operand1 + "</RI-OPERAND-1><RI-OPERAND-2>" + operand2
                 + "</RI-OPERAND-2><RI-OPERATION>" + operation.symbol() + "</RI-OPERATION></RECKONER-INTERFACE>";
     }

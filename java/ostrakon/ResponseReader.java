@@ -47,17 +47,6 @@ final class ResponseReader {
         return new ResponseReader(document).answer();
     }
 
-    /**
-     * A document that {@link #read} accepted, one field a line under the
-     * root, each as the library wrote it. No field is empty and no field's
-     * text holds a {@code >}, which is written as a reference, so "><"
-     * stands only between one field's end tag and the next one's start.
-     */
-    static String onePerLine(String document) {
-        String fields = document.substring(ROOT_START.length(), document.length() - ROOT_END.length());
-        return ROOT_START + "\n  " + fields.replace("><", ">\n  <") + "\n" + ROOT_END;
-    }
-
     private Answer answer() {
         expect(ROOT_START);
         int operand1 = parseInt(field(OPERAND_1));

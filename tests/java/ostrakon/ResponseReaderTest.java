@@ -29,21 +29,6 @@ class ResponseReaderTest {
         assertThrows(IllegalStateException.class, () -> ResponseReader.read(response));
     }
 
-    @Test
-    void eachFieldGoesOnALineOfItsOwnAsTheLibraryWroteIt() {
-        String document = HEAD + "<hex.RI-OPERATION>0A</hex.RI-OPERATION>" + TAIL;
-        assertEquals(String.join("\n",
-                "<RECKONER-INTERFACE>",
-                "  <RI-OPERAND-1>1</RI-OPERAND-1>",
-                "  <RI-OPERAND-2>2</RI-OPERAND-2>",
-                "  <hex.RI-OPERATION>0A</hex.RI-OPERATION>",
-                "  <RI-RESULT>0</RI-RESULT>",
-                "  <RI-RESULT-MESSAGE>Completed successfully</RI-RESULT-MESSAGE>",
-                "</RECKONER-INTERFACE>"), ResponseReader.onePerLine(document));
-        String escaped = ResponseReader.onePerLine(HEAD + "<RI-OPERATION>&gt;</RI-OPERATION>" + TAIL);
-        assertEquals("  <RI-OPERATION>&gt;</RI-OPERATION>", escaped.split("\n")[3]);
-    }
-
     @ParameterizedTest
     @ValueSource(strings = {"\u0001", "\n", "\u001f"})
     void aControlCharacterInHexFormIsDecoded(String operation) {

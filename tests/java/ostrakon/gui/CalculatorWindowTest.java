@@ -1,10 +1,10 @@
-package ostrakon;
+package ostrakon.gui;
 
-import static ostrakon.SwingTesting.await;
-import static ostrakon.SwingTesting.awaitIdle;
-import static ostrakon.SwingTesting.onEdt;
-import static ostrakon.SwingTesting.post;
-import static ostrakon.SwingTesting.press;
+import static ostrakon.gui.SwingTesting.await;
+import static ostrakon.gui.SwingTesting.awaitIdle;
+import static ostrakon.gui.SwingTesting.onEdt;
+import static ostrakon.gui.SwingTesting.post;
+import static ostrakon.gui.SwingTesting.press;
 import static org.junit.jupiter.api.Assertions.assertAll;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
@@ -38,11 +38,12 @@ import javax.swing.JTextArea;
 import javax.swing.JTextField;
 import javax.swing.SwingUtilities;
 import javax.swing.text.JTextComponent;
-import ostrakon.StatusIcon.Kind;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
+import ostrakon.Reckoner;
+import ostrakon.gui.StatusIcon.Kind;
 
 /**
  * The desktop calculator's window through the real library, on a virtual

@@ -1,4 +1,4 @@
-package ostrakon;
+package ostrakon.cli;
 
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
@@ -8,6 +8,12 @@ import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import ostrakon.Answer;
+import ostrakon.Operation;
+import ostrakon.Reckoner;
+import ostrakon.RejectedRequestException;
+import ostrakon.gui.ReckonerGui;
+import ostrakon.input.OperandText;
 
 /**
  * Command-line calculator on {@link Reckoner}. Standard input and output are
@@ -116,7 +122,8 @@ public final class ReckonerCli {
 
     private static int computeArguments(String typed1, String operationText, String typed2, boolean valueOnly,
             PrintStream out, PrintStream err) throws IOException {
-        if (operationText.length() != 1 || Operation.orNull(operationText.charAt(0)) == null) {
+        Operation operation = operationNamed(operationText);
+        if (operation == null) {
             return usageError(err, "OPERATION is \"" + operationText + "\", which is none of +, - and *");
         }
         OperandText operand1 = OperandText.read(typed1);
@@ -129,9 +136,18 @@ public final class ReckonerCli {
         }
         note(err, "OPERAND-1", typed1, operand1);
         note(err, "OPERAND-2", typed2, operand2);
-        Answer answer = new Reckoner().compute(operand1.value(), Operation.of(operationText.charAt(0)),
-                operand2.value());
+        Answer answer = new Reckoner().compute(operand1.value(), operation, operand2.value());
         return report(answer, valueOnly, out, err);
+    }
+
+    /** The operation whose symbol the text is, or null when it is none. */
+    private static Operation operationNamed(String text) {
+        for (Operation operation : Operation.values()) {
+            if (text.equals(String.valueOf(operation.symbol()))) {
+                return operation;
+            }
+        }
+        return null;
     }
 
     /** The line that refuses an operand that is not a number, or nothing. */

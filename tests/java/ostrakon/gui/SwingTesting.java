@@ -1,4 +1,4 @@
-package ostrakon;
+package ostrakon.gui;
 
 import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;

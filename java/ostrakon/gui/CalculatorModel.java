@@ -1,4 +1,8 @@
-package ostrakon;
+package ostrakon.gui;
+
+import ostrakon.Answer;
+import ostrakon.Operation;
+import ostrakon.input.OperandText;
 
 /**
  * The desktop calculator's logic without its window: reads the operands as

@@ -1,7 +1,7 @@
-package ostrakon;
+package ostrakon.gui;
 
-import static ostrakon.SwingTesting.await;
-import static ostrakon.SwingTesting.onEdt;
+import static ostrakon.gui.SwingTesting.await;
+import static ostrakon.gui.SwingTesting.onEdt;
 import static org.junit.jupiter.api.Assertions.assertAll;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotNull;
@@ -25,6 +25,7 @@ import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.ValueSource;
+import ostrakon.Reckoner;
 
 /** The desktop calculator's start: its arguments, and a library that cannot load. */
 class ReckonerGuiTest {

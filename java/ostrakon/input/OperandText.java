@@ -1,4 +1,4 @@
-package ostrakon;
+package ostrakon.input;
 
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
@@ -9,9 +9,9 @@ import java.util.regex.Pattern;
  * any other text as 0, so the calculators refuse it rather than send it, and
  * say why a number is read as another value than the one typed.
  */
-final class OperandText {
-    static final String NOT_A_NUMBER = "not a number";
-    static final String EMPTY = "empty";
+public final class OperandText {
+    public static final String NOT_A_NUMBER = "not a number";
+    public static final String EMPTY = "empty";
 
     /**
      * White space (space, tab, line feed, carriage return), a sign and white
@@ -39,7 +39,7 @@ final class OperandText {
         this.cut = cut;
     }
 
-    static OperandText read(String text) {
+    public static OperandText read(String text) {
         Matcher m = NUMBER.matcher(text);
         if (!m.matches()) {
             return new OperandText(false, BLANK.matcher(text).matches(), 0, false, false);
@@ -63,27 +63,27 @@ final class OperandText {
     }
 
     /** Whether the library reads the text as a number; when it is not, it reads 0. */
-    boolean isNumber() {
+    public boolean isNumber() {
         return number;
     }
 
     /** The text is empty or white space alone, which is not a number either. */
-    boolean isEmpty() {
+    public boolean isEmpty() {
         return empty;
     }
 
     /** The value the library reads: 0 for a text that is not a number. */
-    int value() {
+    public int value() {
         return value;
     }
 
     /** The number is beyond the 32-bit range and read as the nearest bound. */
-    boolean clamped() {
+    public boolean clamped() {
         return clamped;
     }
 
     /** The number has a fraction that is not zero, cut toward zero. */
-    boolean cut() {
+    public boolean cut() {
         return cut;
     }
 
@@ -92,7 +92,7 @@ final class OperandText {
      * a number, or why the number is read as another value; empty when it is
      * read as typed.
      */
-    String note() {
+    public String note() {
         if (!number) {
             return empty ? EMPTY : NOT_A_NUMBER;
         }

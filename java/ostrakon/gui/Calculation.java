@@ -1,4 +1,9 @@
-package ostrakon;
+package ostrakon.gui;
+
+import ostrakon.Answer;
+import ostrakon.Operation;
+import ostrakon.Reckoner;
+import ostrakon.input.OperandText;
 
 /** One calculation as the person asked for it and as the library answered it. */
 final class Calculation {
@@ -63,7 +68,21 @@ final class Calculation {
 
     /** The response one field a line; null when no request was sent. */
     public String responseForReading() {
-        return answer == null ? null : ResponseReader.onePerLine(answer.document());
+        return answer == null ? null : onePerLine(answer.document());
+    }
+
+    /**
+     * A response the library wrote, one field a line under the root, each as
+     * the library wrote it. No field is empty and no field's text holds a
+     * {@code >}, which is written as a reference, so "><" stands only between
+     * one field's end tag and the next one's start.
+     */
+    static String onePerLine(String document) {
+        int fieldsStart = document.indexOf('>') + 1;
+        int fieldsEnd = document.lastIndexOf('<');
+        String fields = document.substring(fieldsStart, fieldsEnd);
+        return document.substring(0, fieldsStart) + "\n  " + fields.replace("><", ">\n  <") + "\n"
+                + document.substring(fieldsEnd);
     }
 
     public Answer answer() {

@@ -1,4 +1,4 @@
-package ostrakon;
+package ostrakon.cli;
 
 import static ostrakon.Documents.completed;
 import static ostrakon.Documents.response;
@@ -19,6 +19,10 @@ import java.util.concurrent.CompletableFuture;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
+import ostrakon.Documents;
+import ostrakon.JavaCommand;
+import ostrakon.Reckoner;
+import ostrakon.RejectedRequestException;
 
 /** The command-line calculator, each case in a fresh JVM with JNI checking on. */
 class ReckonerCliTest {

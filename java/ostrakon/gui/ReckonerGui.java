@@ -1,4 +1,4 @@
-package ostrakon;
+package ostrakon.gui;
 
 import java.awt.AWTError;
 import java.awt.GraphicsEnvironment;
@@ -13,6 +13,7 @@ import javax.swing.JOptionPane;
 import javax.swing.SwingUtilities;
 import javax.swing.UIManager;
 import javax.swing.UnsupportedLookAndFeelException;
+import ostrakon.Reckoner;
 
 /**
  * The desktop calculator on {@link Reckoner}; needs a display. Each answer

@@ -1,4 +1,4 @@
-package ostrakon;
+package ostrakon.gui;
 
 import java.awt.BorderLayout;
 import java.awt.Dimension;

@@ -1,4 +1,4 @@
-package ostrakon;
+package ostrakon.gui;
 
 import java.awt.BorderLayout;
 import java.awt.Color;
@@ -22,6 +22,7 @@ import javax.swing.JTextField;
 import javax.swing.SwingUtilities;
 import javax.swing.SwingWorker;
 import javax.swing.UIManager;
+import ostrakon.input.OperandText;
 
 /**
  * The desktop calculator's window content. Each calculation runs on a

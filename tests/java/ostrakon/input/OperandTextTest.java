@@ -1,4 +1,4 @@
-package ostrakon;
+package ostrakon.input;
 
 import static org.junit.jupiter.api.Assertions.assertAll;
 import static org.junit.jupiter.api.Assertions.assertEquals;
@@ -16,6 +16,8 @@ import java.util.regex.Pattern;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.MethodSource;
+import ostrakon.Documents;
+import ostrakon.Reckoner;
 
 /**
  * The reading of a typed operand against the table that the library's own

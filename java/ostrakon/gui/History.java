@@ -1,4 +1,4 @@
-package ostrakon;
+package ostrakon.gui;
 
 import java.util.ArrayList;
 import java.util.LinkedList;

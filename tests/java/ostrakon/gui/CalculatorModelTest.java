@@ -1,4 +1,4 @@
-package ostrakon;
+package ostrakon.gui;
 
 import static org.junit.jupiter.api.Assertions.assertAll;
 import static org.junit.jupiter.api.Assertions.assertEquals;
@@ -9,19 +9,26 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.stream.IntStream;
 import java.util.stream.Stream;
-import ostrakon.Calculation.Status;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.CsvSource;
 import org.junit.jupiter.params.provider.MethodSource;
 import org.junit.jupiter.params.provider.ValueSource;
+import ostrakon.Answer;
+import ostrakon.Documents;
+import ostrakon.Reckoner;
+import ostrakon.gui.Calculation.Status;
 
 /** The desktop calculator's logic through the real library. */
 class CalculatorModelTest {
     private static final String CLAMPED = "read as 2147483647: beyond the 32-bit range";
     /** A number padded past the 32,767 bytes that a request document may hold. */
     private static final String OVERSIZED = "5" + " ".repeat(40_000);
+
+    private static final String HEAD = "<RECKONER-INTERFACE><RI-OPERAND-1>1</RI-OPERAND-1><RI-OPERAND-2>2</RI-OPERAND-2>";
+    private static final String TAIL = "<RI-RESULT>0</RI-RESULT><RI-RESULT-MESSAGE>Completed successfully"
+            + "</RI-RESULT-MESSAGE></RECKONER-INTERFACE>";
 
     private final List<String> sent = new ArrayList<>();
     private final Reckoner reckoner = new Reckoner();
@@ -132,5 +139,20 @@ class CalculatorModelTest {
         IntStream.iterate(12, i -> i >= 4, i -> i - 1).forEach(i -> expected.add(i + " + 1 = " + (i + 1)));
         assertEquals(expected, history.entries());
         assertEquals(String.join("\n", expected) + "\n", history.text());
+    }
+
+    @Test
+    void eachFieldGoesOnALineOfItsOwnAsTheLibraryWroteIt() {
+        String document = HEAD + "<hex.RI-OPERATION>0A</hex.RI-OPERATION>" + TAIL;
+        assertEquals(String.join("\n",
+                "<RECKONER-INTERFACE>",
+                "  <RI-OPERAND-1>1</RI-OPERAND-1>",
+                "  <RI-OPERAND-2>2</RI-OPERAND-2>",
+                "  <hex.RI-OPERATION>0A</hex.RI-OPERATION>",
+                "  <RI-RESULT>0</RI-RESULT>",
+                "  <RI-RESULT-MESSAGE>Completed successfully</RI-RESULT-MESSAGE>",
+                "</RECKONER-INTERFACE>"), Calculation.onePerLine(document));
+        String escaped = Calculation.onePerLine(HEAD + "<RI-OPERATION>&gt;</RI-OPERATION>" + TAIL);
+        assertEquals("  <RI-OPERATION>&gt;</RI-OPERATION>", escaped.split("\n")[3]);
     }
 }

@@ -1,4 +1,4 @@
-package ostrakon;
+package ostrakon.gui;
 
 import java.awt.BasicStroke;
 import java.awt.Color;
