@@ -78,7 +78,8 @@ stage_s390x() {
 # libraries of the cross stages.
 stage_native() {
     ostrakon_require_packages "${common_packages[@]}" g++ googletest libgtest-dev libbenchmark-dev \
-        libexpat1-dev libxml2-dev openjdk-17-jre junit5 xvfb fakeroot dpkg-dev
+        libexpat1-dev libxml2-dev openjdk-17-jre junit5 xvfb x11-utils dpkg-dev help2man \
+        lintian appstream desktop-file-utils
     local libraries=(
         "linux-aarch64=$PWD/build-aarch64/shipped/libostrakon.so"
         "linux-s390x=$PWD/build-s390x/shipped/libostrakon.so"
