@@ -1,4 +1,5 @@
-// The library's lasting state as many threads share it: a sequence lock.
+// Internal to the native module: the library's lasting state as many threads
+// share it, a sequence lock.
 // One word, marked while a call holds the state and counting holdings,
 // shares a line with the state's fields, all atomic (stored with release,
 // loaded with acquire), so a read that finds the word free and unchanged

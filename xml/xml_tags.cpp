@@ -7,7 +7,7 @@
 namespace ostrakon {
 
 XmlEvent XmlPullParser::read_start_tag_in_full() {
-    if (depth_ == kXmlMaxDepth) return exception(XmlFault::kTooDeep, pos_);
+    if (!room_to_open()) return exception(XmlFault::kTooDeep, pos_);
     const std::uint32_t name = ++pos_;
     if (!read_name()) return XmlEvent::kException;
     return read_rest_of_start_tag({name, pos_ - name});
@@ -126,10 +126,8 @@ XmlEvent XmlPullParser::read_end_tag_in_full() {
 
 // Whether the open element's name comes next, and no name character after it.
 bool XmlPullParser::closes(NameRef open) const {
-    if (length_ - pos_ <= open.length) return false;
-    const unsigned char* here = doc_ + pos_;
-    if (!xml_same_bytes(here, doc_ + open.offset, open.length)) return false;
-    const unsigned char after = here[open.length];
+    if (!names_at(pos_, open)) return false;
+    const unsigned char after = doc_[pos_ + open.length];
     return after < 0x80 && !xml_byte_is(after, xml_byte::kName);
 }
 

@@ -30,14 +30,16 @@ faults=("$@")
 faults=("${faults[@]/#/$root/}")
 faults=("${faults[@]/#$root\/\//\/}")
 
-# The groups in the order they run: a name and a ctest name pattern. What is
-# left matches none and runs last, with the command line's and the package's
-# tests.
+# The groups in the order they run: a name, the ctest name patterns of the
+# tests it takes and of those it leaves to a later group, and what is built
+# for it: its tests' programs alone (`own`: the tests named as a target), or
+# everything. A group takes no test an earlier one took; the last takes the
+# rest, the command line's and the package's tests among them.
 groups=(
-    "unit:^(runtime|reckoner|xml_[a-z_]+|xmlchk_[a-z_]+|xml2calc_[a-z_]+|response|diagnosis|native|library)_test$"
-    "java:^java_"
-    "threads:^(threads|linearizability)_test$"
-    "rest:."
+    "unit:.:^(threads|linearizability)_test$:own"
+    "threads:^(threads|linearizability)_test$::own"
+    "java:^java_::all"
+    "rest:.::all"
 )
 # Which groups cover a changed folder, for --covering; a folder not named here
 # meets every group.
@@ -45,8 +47,8 @@ covering_groups() {
     case $1 in
         java/* | tests/java/*) echo "java rest" ;;
         runtime/* | xml/* | calc/* | xmlwriter/* | request/* | include/*) echo "unit java" ;;
-        native/*) echo "unit java threads" ;;
-        *) echo "unit java threads rest" ;;
+        native/*) echo "unit threads java" ;;
+        *) echo "unit threads java rest" ;;
     esac
 }
 
@@ -76,23 +78,47 @@ configure_once() {
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 >"$work/configure.log"
 }
 
-build_tree() {
-    cmake --build "$build" -j "$jobs" >"$work/build.log" 2>&1
+# The tests a group takes, one a line: those that match its pattern and no
+# excluded one; with `own`, only those named as a target.
+group_tests() {
+    local pattern=$1 exclude=$2 what=$3
+    local options=(-R "$pattern")
+    [[ -n $exclude ]] && options+=(-E "$exclude")
+    if [[ $what == own ]]; then
+        comm -12 <(ctest --test-dir "$build" -N "${options[@]}" | sed -n 's/^ *Test *#[0-9]*: //p' | sort) \
+            <(ninja -C "$build" -t targets all | sed 's/:.*//' | sort)
+    else
+        ctest --test-dir "$build" -N "${options[@]}" | sed -n 's/^ *Test *#[0-9]*: //p'
+    fi
 }
 
-# Runs the groups named (all by default); false at the first failing test.
+# Builds the targets named, everything by default; once more after a failure,
+# in case the failure was a tool's and not the source's.
+build_tree() {
+    (($#)) || set -- all
+    cmake --build "$build" -j "$jobs" --target "$@" >"$work/build.log" 2>&1 ||
+        cmake --build "$build" -j 1 --target "$@" >"$work/build.log" 2>&1
+}
+
+# Runs the groups named (all by default), each built first: 0 when every
+# test passes, 1 at the first failing test, 2 when a build fails.
 run_suite() {
-    local wanted=("$@") ran=() entry name pattern
-    ((${#wanted[@]})) || wanted=(unit java threads rest)
+    local wanted=("$@") taken=() entry name pattern exclude what tests
+    ((${#wanted[@]})) || wanted=(unit threads java rest)
     for entry in "${groups[@]}"; do
-        name=${entry%%:*} pattern=${entry#*:}
-        if [[ " ${wanted[*]} " == *" $name "* ]]; then
-            local exclude=()
-            ((${#ran[@]})) && exclude=(-E "$(IFS='|' && echo "${ran[*]}")")
-            ctest --test-dir "$build" -j "$jobs" --stop-on-failure --timeout 600 -R "$pattern" "${exclude[@]}" \
-                >"$work/suite.log" 2>&1 || return 1
+        IFS=: read -r name pattern exclude what <<<"$entry"
+        mapfile -t tests < <(group_tests "$pattern" "$exclude" "$what" | grep -vxF -f <(printf '%s\n' "${taken[@]}" ""))
+        ((${#tests[@]})) || continue
+        taken+=("${tests[@]}")
+        [[ " ${wanted[*]} " == *" $name "* ]] || continue
+        if [[ $what == own ]]; then
+            build_tree "${tests[@]}" || return 2
+        else
+            build_tree || return 2
         fi
-        ran+=("$pattern")
+        # A fault that makes a test run away ends at the timeout.
+        ctest --test-dir "$build" -j "$jobs" --stop-on-failure --timeout 60 \
+            -R "^($(IFS='|' && echo "${tests[*]}"))\$" >"$work/suite.log" 2>&1 || return 1
     done
 }
 
@@ -103,15 +129,11 @@ changed_folders() {
 
 sync_tree
 configure_once
-echo "faults: building the copy in $build"
-build_tree || {
-    echo "faults: the tree does not build without a fault (see $work/build.log)" >&2
+echo "faults: building the copy in $build and running the suite there without a fault"
+if ! run_suite; then
+    echo "faults: the tree without a fault does not build or fails the suite (see $work/build.log, suite.log)" >&2
     exit 1
-}
-run_suite || {
-    echo "faults: the suite fails without a fault (see $work/suite.log)" >&2
-    exit 1
-}
+fi
 
 survived=() unapplied=() unbuilt=()
 for fault in "${faults[@]}"; do
@@ -128,21 +150,31 @@ for fault in "${faults[@]}"; do
         mapfile -t wanted < <(changed_folders "$fault" | while read -r f; do covering_groups "$f"; done |
             tr ' ' '\n' | sort -u)
     fi
-    if ! build_tree; then
-        verdict="does not build"
-        unbuilt+=("$label")
-    elif run_suite "${wanted[@]}"; then
-        verdict="SURVIVED"
-        survived+=("$label")
-    else
-        verdict="caught by $(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) .*/\1/p' "$work/suite.log" | head -1)"
-    fi
+    outcome=0
+    run_suite "${wanted[@]}" || outcome=$?
+    case $outcome in
+        0)
+            verdict="SURVIVED"
+            survived+=("$label")
+            ;;
+        1) verdict="caught by $(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) .*/\1/p' "$work/suite.log" | head -1)" ;;
+        *)
+            # A compile-time check that refuses the fault has caught it.
+            if grep -q 'static assertion failed' "$work/build.log"; then
+                verdict="caught by a static assertion"
+            else
+                cp "$work/build.log" "$work/$(basename "$fault" .patch).build.log"
+                verdict="does not build (see $work/$(basename "$fault" .patch).build.log)"
+                unbuilt+=("$label")
+            fi
+            ;;
+    esac
     git -C "$tree" apply -R "$fault"
     printf 'faults: %-50s %s (%d s)\n' "$label" "$verdict" $((SECONDS - start))
 done
 
 # The copy as it was, so that the next run builds only what changed since.
-build_tree || true
+build_tree all || true
 echo "faults: ${#faults[@]} faults, $((${#faults[@]} - ${#survived[@]} - ${#unapplied[@]} - ${#unbuilt[@]})) caught"
 status=0
 for list in survived unapplied unbuilt; do

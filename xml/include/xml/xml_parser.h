@@ -155,6 +155,9 @@ private:
     XmlEvent read_end_tag();
     XmlEvent read_end_tag_in_full();
     NameRef innermost_open() const { return {open_offsets_[depth_ - 1], open_lengths_[depth_ - 1]}; }
+    // The depth bound, for the short path and the full one alike.
+    bool room_to_open() const { return depth_ < kXmlMaxDepth; }
+    bool names_at(std::uint32_t at, NameRef name) const;
     bool closes(NameRef open) const;
     XmlEvent end_element();
 
