@@ -58,7 +58,7 @@ summary() {
 manual_page() {
     local page=$root/usr/share/man/man1/ostrakon.1
     mkdir -p "$(dirname "$page")"
-    help2man --no-info --section=1 --name="$(summary)" --version-string="$version" \
+    help2man --no-info --section=1 --name="$(summary)" \
         --output="$page" "$root/opt/ostrakon/bin/ostrakon"
     gzip -9n "$page"
 }

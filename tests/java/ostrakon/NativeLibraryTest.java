@@ -94,7 +94,7 @@ class NativeLibraryTest {
         String held = String.join(", ", NativeLibrary.jarPlatforms());
         assertNotEquals(0, outcome.exitCode());
         assertAll(
-                () -> assertTrue(outcome.stderr().contains("UnsatisfiedLinkError"), outcome.stderr()),
+                () -> assertTrue(outcome.stderr().contains("the native library cannot be loaded"), outcome.stderr()),
                 () -> assertTrue(outcome.stderr().contains("could be loaded for Linux/sparc"), outcome.stderr()),
                 () -> assertTrue(outcome.stderr().contains(Reckoner.LIBRARY_PROPERTY + " is not set"), outcome.stderr()),
                 () -> assertTrue(outcome.stderr().contains("the jar holds no library for Linux/sparc (it holds "
@@ -111,7 +111,7 @@ class NativeLibraryTest {
                 "-Djava.library.path=" + folder));
         assertNotEquals(0, outcome.exitCode());
         assertAll(
-                () -> assertTrue(outcome.stderr().contains("UnsatisfiedLinkError"), outcome.stderr()),
+                () -> assertTrue(outcome.stderr().contains("the native library cannot be loaded"), outcome.stderr()),
                 () -> assertTrue(outcome.stderr().contains("could not be written to the temporary folder " + missing),
                         outcome.stderr()),
                 () -> assertTrue(outcome.stderr().contains("NoSuchFileException"), outcome.stderr()),
