@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 
 jobs=${OSTRAKON_JOBS:-$(nproc)}
-all_stages=(format win32 win64 aarch64 s390x native asan tsan)
+all_stages=(format win32 win64 aarch64 s390x native asan tsan faults)
 common_packages=(cmake ninja-build openjdk-17-jdk-headless)
 
 # A build folder. The toolchain file is given only to a new folder: CMake keeps
@@ -110,6 +110,17 @@ stage_tsan() {
         -DOSTRAKON_SANITIZE=thread -DOSTRAKON_JAVA=OFF
     cmake --build build-tsan -j "$jobs" --target threads_test linearizability_test
     ctest --test-dir build-tsan --output-on-failure -L threads
+}
+
+# The seeded faults of tests/faults/, each applied alone to a copy of the tree
+# in build-faults/ and the suite run against it: fails when a fault leaves the
+# suite green. In CI a fault meets only the tests that cover what it changes.
+stage_faults() {
+    ostrakon_require_packages "${common_packages[@]}" g++ googletest libgtest-dev libexpat1-dev \
+        openjdk-17-jre junit5 xvfb fakeroot dpkg-dev
+    local options=()
+    [[ ${CI:-} == true ]] && options+=(--covering)
+    OSTRAKON_JOBS=$jobs tests/faults/run.sh "${options[@]}"
 }
 
 stages=("$@")
