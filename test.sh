@@ -11,7 +11,7 @@ source scripts/deps.sh
 source scripts/platforms.sh
 
 jobs=${OSTRAKON_JOBS:-$(nproc)}
-all_stages=(format $(ostrakon_cross_stages) native asan tsan)
+all_stages=(format $(ostrakon_cross_stages) native asan tsan faults)
 common_packages=(cmake ninja-build openjdk-17-jdk-headless)
 
 # A build folder. The toolchain file is given only to a new folder: CMake keeps
@@ -58,8 +58,9 @@ stage_format() {
 # libraries of the cross stages, with the Maven repository folder maven/.
 stage_native() {
     ostrakon_require_packages "${common_packages[@]}" g++ googletest libgtest-dev libbenchmark-dev \
-        libexpat1-dev libxml2-dev openjdk-17-jre junit5 xvfb fakeroot dpkg-dev pkgconf \
-        maven libmaven-compiler-plugin-java libmaven-resources-plugin-java
+        libexpat1-dev libxml2-dev openjdk-17-jre junit5 xvfb x11-utils dpkg-dev help2man \
+        lintian appstream desktop-file-utils pkgconf maven libmaven-compiler-plugin-java \
+        libmaven-resources-plugin-java
     configure build - -DCMAKE_BUILD_TYPE=Release -DOSTRAKON_BENCH=ON \
         "-DOSTRAKON_JAR_LIBRARIES=$(ostrakon_jar_libraries "$PWD")"
     build_and_test build
@@ -84,6 +85,17 @@ stage_tsan() {
         -DOSTRAKON_SANITIZE=thread -DOSTRAKON_JAVA=OFF
     cmake --build build-tsan -j "$jobs" --target threads_test linearizability_test
     ctest --test-dir build-tsan --output-on-failure -L threads
+}
+
+# The seeded faults of tests/faults/, each applied alone to a copy of the tree
+# in build-faults/ and the suite run against it: fails when a fault leaves the
+# suite green. In CI a fault meets only the tests that cover what it changes.
+stage_faults() {
+    ostrakon_require_packages "${common_packages[@]}" g++ googletest libgtest-dev libexpat1-dev \
+        openjdk-17-jre junit5 xvfb fakeroot dpkg-dev
+    local options=()
+    [[ ${CI:-} == true ]] && options+=(--covering)
+    OSTRAKON_JOBS=$jobs tests/faults/run.sh "${options[@]}"
 }
 
 stages=("$@")
