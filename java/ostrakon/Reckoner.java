@@ -16,9 +16,9 @@ import java.util.Optional;
  *       (an absolute path), when it is set;</li>
  *   <li>the library inside the jar for this JVM's operating system and
  *       architecture (Linux on x86-64, AArch64 and s390x; Windows on x86-64
- *       and 32-bit x86), copied to a new file of the temporary folder that
- *       only its owner can read and write; copies that ended JVMs left there
- *       are removed;</li>
+ *       and 32-bit x86), copied to a folder of the user's cache folder (or
+ *       of the temporary folder) that no other user can write or rename, and
+ *       reused from there while it holds the jar's bytes;</li>
  *   <li>{@code System.loadLibrary("ostrakon")}, from {@code java.library.path}.</li>
  * </ol>
  * When none of them succeeds, making a calculator throws an
