@@ -332,16 +332,15 @@ class ReckonerCliTest {
     /** The loader's reason, a few lines of it, and no stack trace; the status is the library's own. */
     @Test
     void aLibraryThatCannotLoadHasItsOwnStatus() throws Exception {
-        Path missingFolder = Files.createTempDirectory("ostrakon-cli-test").resolve("missing");
+        Path empty = Files.createTempDirectory("ostrakon-cli-test");
         List<String> jar = JavaCommand.forClassPath();
-        jar.addAll(List.of("-Djava.io.tmpdir=" + missingFolder, "-jar", System.getProperty("ostrakon.test.jar"),
-                "1", "+", "2"));
+        jar.addAll(List.of("-Dos.arch=sparc", "-Djava.library.path=" + empty, "-jar",
+                System.getProperty("ostrakon.test.jar"), "1", "+", "2"));
         Outcome named = runCli(Map.of(), "", List.of("-D" + Reckoner.LIBRARY_PROPERTY + "=/missing/libostrakon.so"),
                 "1", "+", "2");
-        Outcome copied = run(new ProcessBuilder(jar), new byte[0]);
-        for (Outcome outcome : List.of(named, copied)) {
-            // JDK 25's own word on a temporary folder that does not exist aside.
-            String[] lines = outcome.stderr().replaceAll("(?m)^WARNING: java.io.tmpdir .*\n", "").split("\n");
+        Outcome unknown = run(new ProcessBuilder(jar), new byte[0]);
+        for (Outcome outcome : List.of(named, unknown)) {
+            String[] lines = outcome.stderr().split("\n");
             assertAll(outcome.toString(),
                     () -> assertEquals(4, outcome.exitCode()),
                     () -> assertEquals("", outcome.stdout()),
@@ -350,7 +349,7 @@ class ReckonerCliTest {
                     () -> assertFalse(outcome.stderr().contains("\tat ") || outcome.stderr().contains("Exception in")));
         }
         assertTrue(named.stderr().contains("/missing/libostrakon.so"), named.stderr());
-        assertTrue(copied.stderr().contains("java.io.tmpdir"), copied.stderr());
+        assertTrue(unknown.stderr().contains("Linux/sparc"), unknown.stderr());
     }
 
     /** Standard input that cannot be read is one line and a status of its own. */
