@@ -26,7 +26,7 @@ class ResponseReaderTest {
         "<RECKONER-INTERFACE><RI-OPERAND-1>2147483648</RI-OPERAND-1>",
     })
     void anythingButTheLayoutIsRefused(String response) {
-        assertThrows(IllegalStateException.class, () -> ResponseReader.read(response));
+        assertThrows(IllegalStateException.class, () -> new DocumentFields(response));
     }
 
     @Test
@@ -48,7 +48,7 @@ class ResponseReaderTest {
     @ValueSource(strings = {"\u0001", "\n", "\u001f"})
     void aControlCharacterInHexFormIsDecoded(String operation) {
         String hex = String.format("%02X", (int) operation.charAt(0));
-        Answer answer = ResponseReader.read(HEAD + "<hex.RI-OPERATION>" + hex + "</hex.RI-OPERATION>" + TAIL);
-        assertEquals(operation, answer.operationText());
+        DocumentFields answer = new DocumentFields(HEAD + "<hex.RI-OPERATION>" + hex + "</hex.RI-OPERATION>" + TAIL);
+        assertEquals(operation, answer.operationText);
     }
 }
