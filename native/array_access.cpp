@@ -11,7 +11,8 @@ namespace ostrakon {
 std::optional<std::int32_t> read_units_critical(JNIEnv* env, jcharArray units, jsize count, char* buffer) {
     void* const held = env->GetPrimitiveArrayCritical(units, nullptr);
     if (held == nullptr) return std::nullopt;
-    const std::int32_t length = convert_units(static_cast<const jchar*>(held), static_cast<std::size_t>(count), buffer);
+    const std::int32_t length =
+        convert_units(static_cast<const jchar*>(held), static_cast<std::size_t>(count), buffer);
     env->ReleasePrimitiveArrayCritical(units, held, JNI_ABORT);
     return length;
 }

@@ -15,7 +15,7 @@
 
 #if !defined(OSTRAKON_JNI_RESPOND_UNITS) || !defined(OSTRAKON_JNI_COMPUTE_FIELDS) || \
     !defined(OSTRAKON_JNI_RESPONSE_DOCUMENT)
-#error "OSTRAKON_JNI_RESPOND_UNITS, _COMPUTE_FIELDS and _RESPONSE_DOCUMENT name the door's JNI symbols; the build sets them"
+#error "OSTRAKON_JNI_RESPOND_UNITS and the others name the door's JNI symbols; the build sets them"
 #endif
 
 namespace ostrakon {
@@ -28,12 +28,9 @@ using door::Outcome;
 constexpr jsize kCriticalFromUnits = 1024;
 
 // The record goes out by the copying call: at 145 bytes one call beats the
-// two of a critical region.
+// two of a critical region. The call checks the array's length itself and
+// raises ArrayIndexOutOfBoundsException for one too short.
 void put_record(JNIEnv* env, jbyteArray out, ConstRecordView record) { put_record_by_region(env, out, record); }
-
-bool holds_record(JNIEnv* env, jbyteArray out) {
-    return out != nullptr && static_cast<std::size_t>(env->GetArrayLength(out)) >= kRecordSize;
-}
 
 std::optional<std::int32_t> read_units(JNIEnv* env, jcharArray units, jsize count, char* buffer) {
     if (count >= kCriticalFromUnits) return read_units_critical(env, units, count, buffer);
@@ -43,7 +40,7 @@ std::optional<std::int32_t> read_units(JNIEnv* env, jcharArray units, jsize coun
 // A count beyond the buffer's size is a request too long to read, whatever
 // the array holds; any other is at most the array's length.
 Outcome respond_units(JNIEnv* env, jcharArray units, jint count, jbyteArray out) {
-    if (env == nullptr || units == nullptr || !holds_record(env, out) || count < 0) return Outcome::refused;
+    if (env == nullptr || units == nullptr || out == nullptr || count < 0) return Outcome::refused;
     char* const buffer = thread_exchange_buffer();
     if (buffer == nullptr) return Outcome::refused;
     std::optional<std::int32_t> length_word = overlong_length_word();
@@ -59,7 +56,7 @@ Outcome respond_units(JNIEnv* env, jcharArray units, jint count, jbyteArray out)
 }
 
 Outcome compute_fields(JNIEnv* env, jint operand_1, jint operand_2, jchar operation, jbyteArray out) {
-    if (env == nullptr || !holds_record(env, out)) return Outcome::refused;
+    if (env == nullptr || out == nullptr) return Outcome::refused;
     ReckonerInterface record;
     const Outcome outcome =
         door::settle(door::computed_fields(operand_1, operand_2, static_cast<char>(operation)), record);

@@ -249,7 +249,8 @@ class DoorTest {
         assertEquals(refused, Reckoner.respondUnits(units, units.length + 1, record));
         assertEquals(refused, Reckoner.respondUnits(units, -1, record));
         assertEquals(refused, Reckoner.respondUnits(null, 0, record));
-        assertEquals(refused, Reckoner.respondUnits(units, units.length, new byte[Record.SIZE - 1]));
+        assertThrows(ArrayIndexOutOfBoundsException.class,
+                () -> Reckoner.respondUnits(units, units.length, new byte[Record.SIZE - 1]));
         assertEquals(refused, Reckoner.computeFields(1, 2, '+', null));
         assertEquals(JniDoor.ACCEPTED, Reckoner.respondUnits(units, units.length, record));
         // Too many units to read: rejected unread, whatever the array holds.
