@@ -3,7 +3,7 @@
 # build-rel/; xml2calc_bench and xml2calc_threads_bench with interleaved
 # repetitions into build-rel/xml2calc_bench.json and
 # build-rel/xml2calc_threads_bench.json; the plots in docs/ and the Markdown
-# tables of docs/performance.md on standard output.
+# tables of docs/performance-notebook.md on standard output.
 #   bench/run.sh [REPETITIONS]     (default 30; the threaded rows take a fifth)
 set -euo pipefail
 cd "$(dirname "$0")/.."

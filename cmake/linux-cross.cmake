@@ -18,4 +18,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR ${OSTRAKON_CROSS_QEMU} -L /usr/${OSTRAKON_CROSS_TRIPLET})
+# The target's loader reads the host's /etc/ld.so.cache, which names Debian's
+# multiarch libraries of the same architecture once any are installed (a
+# foreign JVM needs them); it would then load a C library and a C++ library
+# that do not match the cross compiler's. The library path comes before that
+# cache: every emulated program runs on the cross folder's libraries alone.
+set(OSTRAKON_CROSS_LIBRARIES /usr/${OSTRAKON_CROSS_TRIPLET}/lib)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${OSTRAKON_CROSS_QEMU} -L /usr/${OSTRAKON_CROSS_TRIPLET}
+    -E LD_LIBRARY_PATH=${OSTRAKON_CROSS_LIBRARIES})

@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-main"
 source "$root/scripts/deps.sh"
 
-ostrakon_require_packages cmake ninja-build g++ openjdk-17-jdk-headless fakeroot dpkg-dev >&2
+ostrakon_require_packages cmake ninja-build g++ openjdk-17-jdk-headless dpkg-dev help2man >&2
 
 if [[ ! -f $build/build.ninja ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

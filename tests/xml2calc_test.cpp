@@ -5,6 +5,7 @@
 
 #include "calc/reckoner.h"
 #include "native/module_table.h"
+#include "operand_cases.h"
 #include "request/xml2calc.h"
 #include "request_cases.h"
 #include "runtime/unicode.h"
@@ -12,6 +13,7 @@
 namespace ostrakon {
 namespace {
 
+using testing::element;
 using testing::rejected_response;
 using testing::request;
 using testing::response;
@@ -87,6 +89,33 @@ TEST(Xml2calc, FoundByNameThroughTheLinkage) {
 
     const Arg short_buffer[] = {{&length, 4}, {buffer.get(), kExchangeBufferSize - 1}};
     EXPECT_EQ(entry(Args{short_buffer}), kRtsLinkageRefused);
+}
+
+// The operand table through the exported entry, as either operand: a text
+// XML allows comes back as the table's value; one with a character XML
+// forbids is rejected.
+TEST(Xml2calc, TheOperandTableAsEitherOperand) {
+    const std::vector<OperandCase> cases = load_operand_cases(OSTRAKON_OPERAND_CASES);
+    ASSERT_FALSE(cases.empty());
+    for (const OperandCase& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line) + ": \"" + c.text + '"');
+        std::string content;
+        bool forbidden = false;
+        for (const char ch : c.text) {
+            content += ch == '&' ? "&amp;" : ch == '<' ? "&lt;" : std::string(1, ch);
+            forbidden |= static_cast<unsigned char>(ch) < 0x20 && ch != '\t' && ch != '\n' && ch != '\r';
+        }
+        const std::string value = std::to_string(c.value);
+        const std::string sum = std::to_string(std::int64_t{c.value} + 1);
+        // An element without text changes nothing, so the operand is set to 0 first.
+        const std::string operand_1 = element("RI-OPERAND-1", "0") + element("RI-OPERAND-1", content);
+        const std::string operand_2 = element("RI-OPERAND-2", "0") + element("RI-OPERAND-2", content);
+        const std::string plus = element("RI-OPERATION", "+");
+        EXPECT_EQ(call(request(operand_1 + element("RI-OPERAND-2", "1") + plus)).response,
+                  forbidden ? rejected_response() : response(value, '+', "1", sum));
+        EXPECT_EQ(call(request(element("RI-OPERAND-1", "1") + operand_2 + plus)).response,
+                  forbidden ? rejected_response() : response("1", '+', value, sum));
+    }
 }
 
 // The core on a state of the test's own.

@@ -9,8 +9,13 @@ import java.io.InputStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.Arrays;
+import java.util.Set;
+import java.util.TreeSet;
 import java.util.jar.Attributes;
+import java.util.jar.JarEntry;
 import java.util.jar.JarFile;
+import java.util.stream.Collectors;
 import org.junit.jupiter.api.Test;
 
 /**
@@ -26,7 +31,7 @@ class CompanionJarsTest {
             Attributes main = jar.getManifest().getMainAttributes();
             assertEquals("ostrakon", main.getValue("Automatic-Module-Name"));
             assertEquals(System.getProperty("ostrakon.test.version"), main.getValue("Implementation-Version"));
-            assertEquals("ostrakon.ReckonerCli", main.getValue("Main-Class"));
+            assertEquals("ostrakon.cli.ReckonerCli", main.getValue("Main-Class"));
         }
     }
 
@@ -48,6 +53,17 @@ class CompanionJarsTest {
             String overview = text(jar, "ostrakon/package-summary.html");
             assertTrue(overview.contains("reckoner.compute(12, Operation.ADD, 30)"), "no example in the overview");
             assertTrue(overview.contains("catch (RejectedRequestException e)"), "no rejection in the overview");
+        }
+    }
+
+    @Test
+    void theJavadocShowsTheLibrarysApiAlone() throws IOException {
+        try (JarFile jar = new JarFile(beside("ostrakon-javadoc.jar"))) {
+            Set<String> pages = jar.stream().map(JarEntry::getName)
+                    .filter(name -> name.matches("ostrakon/.*[A-Z][A-Za-z]*\\.html"))
+                    .collect(Collectors.toCollection(TreeSet::new));
+            assertEquals(new TreeSet<>(Arrays.asList("ostrakon/Answer.html", "ostrakon/Operation.html",
+                    "ostrakon/Reckoner.html", "ostrakon/RejectedRequestException.html")), pages);
         }
     }
 

@@ -42,6 +42,12 @@ class TypedApiTest {
                 Arguments.of(Integer.MIN_VALUE, Operation.ADD, Integer.MIN_VALUE, -4_294_967_296L, COMPLETED),
                 Arguments.of(Integer.MIN_VALUE, Operation.SUBTRACT, Integer.MAX_VALUE, -4_294_967_295L, COMPLETED),
                 Arguments.of(Integer.MAX_VALUE, Operation.SUBTRACT, Integer.MIN_VALUE, 4_294_967_295L, COMPLETED),
+                // Beside either bound, as either operand: nothing is clamped.
+                Arguments.of(Integer.MIN_VALUE + 1, Operation.ADD, -1, -2_147_483_648L, COMPLETED),
+                Arguments.of(-1, Operation.SUBTRACT, Integer.MIN_VALUE + 1, 2_147_483_646L, COMPLETED),
+                Arguments.of(Integer.MIN_VALUE + 2, Operation.SUBTRACT, Integer.MAX_VALUE - 1, -4_294_967_292L,
+                        COMPLETED),
+                Arguments.of(Integer.MAX_VALUE - 1, Operation.ADD, Integer.MIN_VALUE + 1, -1L, COMPLETED),
                 // The widest products the result holds: 18 digits.
                 Arguments.of(999_999_999, Operation.MULTIPLY, 1_000_000_001, 999_999_999_999_999_999L, COMPLETED),
                 Arguments.of(-999_999_999, Operation.MULTIPLY, 1_000_000_001, -999_999_999_999_999_999L, COMPLETED),

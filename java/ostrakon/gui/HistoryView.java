@@ -1,0 +1,83 @@
+package ostrakon.gui;
+
+import java.awt.BorderLayout;
+import java.awt.Dimension;
+import java.awt.FlowLayout;
+import java.awt.Insets;
+import java.awt.Font;
+import java.awt.Toolkit;
+import java.awt.datatransfer.StringSelection;
+import java.awt.event.KeyEvent;
+import javax.swing.BorderFactory;
+import javax.swing.DefaultListModel;
+import javax.swing.JButton;
+import javax.swing.JLabel;
+import javax.swing.JList;
+import javax.swing.JPanel;
+import javax.swing.JScrollPane;
+import javax.swing.ListSelectionModel;
+
+/**
+ * The last calculations, newest first. Entries can be selected and copied
+ * with the platform's copy key, or all copied at once with the button.
+ */
+final class HistoryView extends JPanel {
+    private static final long serialVersionUID = 1L;
+    static final int CAPACITY = 10;
+    private static final int VISIBLE_ROWS = 6;
+    private static final String USUAL_ENTRY = "2147483647 * 7 = 15032385529";
+
+    private final History history = new History(CAPACITY);
+    private final DefaultListModel<String> entries = new DefaultListModel<>();
+    private final JButton copy = new JButton("Copy");
+
+    HistoryView() {
+        super(new BorderLayout(0, 4));
+        JList<String> list = new JList<>(entries);
+        list.setName("history");
+        list.setSelectionMode(ListSelectionModel.MULTIPLE_INTERVAL_SELECTION);
+        list.setVisibleRowCount(VISIBLE_ROWS);
+        list.setFont(list.getFont().deriveFont(Font.PLAIN));
+        copy.setName("copyHistory");
+        copy.setMnemonic(KeyEvent.VK_P);
+        copy.setToolTipText("Copy the whole history to the clipboard");
+        copy.setEnabled(false);
+        copy.addActionListener(e -> Toolkit.getDefaultToolkit().getSystemClipboard()
+                .setContents(new StringSelection(history.text()), null));
+        JLabel title = new JLabel("History");
+        title.setDisplayedMnemonic(KeyEvent.VK_H);
+        title.setLabelFor(list);
+        title.setBorder(BorderFactory.createEmptyBorder(0, 0, 2, 0));
+        JPanel buttons = new JPanel(new FlowLayout(FlowLayout.RIGHT, 0, 0));
+        buttons.add(copy);
+        add(title, BorderLayout.NORTH);
+        add(scrolled(list), BorderLayout.CENTER);
+        add(buttons, BorderLayout.SOUTH);
+    }
+
+    /**
+     * The list in a scroll pane of a steady size, as wide as a usual entry:
+     * a longer one scrolls sideways rather than widening the window.
+     */
+    private static JScrollPane scrolled(JList<String> list) {
+        JScrollPane scroll = new JScrollPane(list);
+        list.setPrototypeCellValue(USUAL_ENTRY);
+        Dimension size = list.getPreferredScrollableViewportSize();
+        list.setPrototypeCellValue(null);
+        list.setFixedCellWidth(-1);
+        list.setFixedCellHeight(-1);
+        Insets insets = scroll.getInsets();
+        scroll.setPreferredSize(new Dimension(size.width + insets.left + insets.right,
+                size.height + insets.top + insets.bottom));
+        return scroll;
+    }
+
+    void add(Calculation calculation) {
+        history.add(calculation);
+        entries.clear();
+        for (String entry : history.entries()) {
+            entries.addElement(entry);
+        }
+        copy.setEnabled(!entries.isEmpty());
+    }
+}
