@@ -1,0 +1,20 @@
+# cmake -DRELEASE=<scripts/release.sh> "-DJAR_LIBRARIES=<platform>=<file>;..." -P check_release_platforms.cmake
+# Fails unless the release command's jar carries the platforms this build's
+# jar was given, beside its own: both follow the one platform list.
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND "${RELEASE}" --platforms OUTPUT_VARIABLE listed RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${RELEASE} --platforms failed: ${status}")
+endif()
+string(STRIP "${listed}" listed)
+string(REPLACE "\n" ";" released "${listed}")
+set(given "")
+foreach(pair IN LISTS JAR_LIBRARIES)
+  string(REGEX REPLACE "=.*" "" platform "${pair}")
+  list(APPEND given "${platform}")
+endforeach()
+list(SORT released)
+list(SORT given)
+if(NOT released STREQUAL given)
+  message(FATAL_ERROR "the release's jar carries ${released}, this build's jar ${given}")
+endif()
