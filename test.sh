@@ -8,9 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
+source scripts/platforms.sh
 
 jobs=${OSTRAKON_JOBS:-$(nproc)}
-all_stages=(format win32 win64 aarch64 s390x native asan tsan faults)
+all_stages=(format $(ostrakon_cross_stages) native asan tsan faults)
 common_packages=(cmake ninja-build openjdk-17-jdk-headless)
 
 # A build folder. The toolchain file is given only to a new folder: CMake keeps
@@ -35,14 +36,15 @@ build_and_test() {
     ctest --test-dir "$folder" --output-on-failure -j "$jobs" "$@"
 }
 
-# A cross build, Release as it ships, its tests under qemu-user or wine.
-#     cross_stage FOLDER TOOLCHAIN-FILE PACKAGE...
+# A cross build of scripts/platforms.sh, Release as it ships, its tests
+# under qemu-user or wine.
+#     cross_stage STAGE
 cross_stage() {
-    local folder=$1 toolchain=$2
-    shift 2
-    ostrakon_require_packages "${common_packages[@]}" googletest "$@"
-    configure "$folder" "$toolchain" -DCMAKE_BUILD_TYPE=Release
-    build_and_test "$folder" --timeout 300
+    local build
+    ostrakon_cross_build "$1" build
+    ostrakon_require_packages "${common_packages[@]}" googletest "${build[@]:5}"
+    configure "${build[1]}" "${build[2]}" -DCMAKE_BUILD_TYPE=Release
+    build_and_test "${build[1]}" --timeout 300
 }
 
 # Every tracked C++ file laid out as .clang-format says (the script installs
@@ -51,43 +53,16 @@ stage_format() {
     scripts/check-format.sh
 }
 
-# 32-bit Windows, under wine in a 32-bit prefix.
-stage_win32() {
-    cross_stage build-win32 cmake/mingw-i686.cmake \
-        g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
-}
-
-# x86-64 Windows, under wine in a 64-bit prefix.
-stage_win64() {
-    cross_stage build-win64 cmake/mingw-x86_64.cmake \
-        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-}
-
-# Linux on AArch64, under qemu-user.
-stage_aarch64() {
-    cross_stage build-aarch64 cmake/linux-aarch64.cmake g++-aarch64-linux-gnu qemu-user
-}
-
-# Linux on s390x, big-endian, under qemu-user.
-stage_s390x() {
-    cross_stage build-s390x cmake/linux-s390x.cmake g++-s390x-linux-gnu qemu-user
-}
-
 # The shipped configuration: the Linux x86-64 library, the tests that need a
 # JVM or a host tool, the benchmarks built, and ostrakon.jar with the
-# libraries of the cross stages.
+# libraries of the cross stages, with the Maven repository folder maven/.
 stage_native() {
     ostrakon_require_packages "${common_packages[@]}" g++ googletest libgtest-dev libbenchmark-dev \
         libexpat1-dev libxml2-dev openjdk-17-jre junit5 xvfb x11-utils dpkg-dev help2man \
-        lintian appstream desktop-file-utils
-    local libraries=(
-        "linux-aarch64=$PWD/build-aarch64/shipped/libostrakon.so"
-        "linux-s390x=$PWD/build-s390x/shipped/libostrakon.so"
-        "windows-x86=$PWD/build-win32/shipped/ostrakon.dll"
-        "windows-x86_64=$PWD/build-win64/shipped/ostrakon.dll")
-    local joined
-    joined=$(IFS=';' && echo "${libraries[*]}")
-    configure build - -DCMAKE_BUILD_TYPE=Release -DOSTRAKON_BENCH=ON "-DOSTRAKON_JAR_LIBRARIES=$joined"
+        lintian appstream desktop-file-utils pkgconf maven libmaven-compiler-plugin-java \
+        libmaven-resources-plugin-java
+    configure build - -DCMAKE_BUILD_TYPE=Release -DOSTRAKON_BENCH=ON \
+        "-DOSTRAKON_JAR_LIBRARIES=$(ostrakon_jar_libraries "$PWD")"
     build_and_test build
 }
 
@@ -125,6 +100,10 @@ stage_faults() {
 
 stages=("$@")
 ((${#stages[@]})) || stages=("${all_stages[@]}")
+# Each cross build is a stage of its own.
+for name in $(ostrakon_cross_stages); do
+    eval "stage_$name() { cross_stage $name; }"
+done
 for name in "${stages[@]}"; do
     if ! declare -F "stage_$name" >/dev/null; then
         echo "no stage $name; the stages are: ${all_stages[*]}" >&2

@@ -15,9 +15,11 @@ import java.util.regex.Pattern;
 import org.junit.jupiter.api.Test;
 
 /**
- * The Java side of the response against the layout's one description,
- * request/include/request/response_layout.h: the library writes its elements
- * in that order, and the reader takes a document built from it.
+ * The Java side of the response document against the layout's one
+ * description, request/include/request/response_layout.h: the library writes
+ * its elements in that order, and the tests' reader of a document
+ * ({@link DocumentFields}, which the tests hold answers to) takes one built
+ * from it.
  */
 class ResponseLayoutTest {
     private static final Pattern ROOT = Pattern.compile("kRoot = \"([A-Z-]+)\";");
@@ -68,11 +70,11 @@ class ResponseLayoutTest {
                     .append('>');
         }
         document.append("</").append(names.get(0)).append('>');
-        Answer answer = ResponseReader.read(document.toString());
-        assertEquals(-2147483647, answer.operand1());
-        assertEquals(12, answer.operand2());
-        assertEquals(Operation.MULTIPLY, answer.operation());
-        assertEquals(-25769803764L, answer.result());
-        assertEquals("Completed successfully", answer.message());
+        DocumentFields fields = new DocumentFields(document.toString());
+        assertEquals(-2147483647, fields.operand1);
+        assertEquals(12, fields.operand2);
+        assertEquals("*", fields.operationText);
+        assertEquals(-25769803764L, fields.result);
+        assertEquals("Completed successfully", fields.message);
     }
 }
