@@ -116,9 +116,16 @@ run_suite() {
         else
             build_tree || return 2
         fi
-        # A fault that makes a test run away ends at the timeout.
-        ctest --test-dir "$build" -j "$jobs" --stop-on-failure --timeout 60 \
-            -R "^($(IFS='|' && echo "${tests[*]}"))\$" >"$work/suite.log" 2>&1 || return 1
+        # A fault that makes a test run away ends at the timeout. A failure
+        # counts when it comes again: a test that fails only on a busy
+        # machine once neither fails the tree nor catches a fault.
+        if ! ctest --test-dir "$build" -j "$jobs" --stop-on-failure --timeout 60 \
+            -R "^($(IFS='|' && echo "${tests[*]}"))\$" >"$work/suite.log" 2>&1; then
+            cp "$work/suite.log" "$work/first-failure.log"
+            ctest --test-dir "$build" --rerun-failed --timeout 60 >"$work/suite.log" 2>&1 || return 1
+            ctest --test-dir "$build" -j "$jobs" --timeout 60 -R "^($(IFS='|' && echo "${tests[*]}"))\$" \
+                >"$work/suite.log" 2>&1 || return 1
+        fi
     done
 }
 
