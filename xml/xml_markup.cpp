@@ -161,15 +161,9 @@ bool XmlParserSteps::read_pseudo_attribute(XmlPullParser& p, std::string_view na
         return true;
     }
     p.pos_ += static_cast<std::uint32_t>(name.size());
-    skip_space(p);
-    if (p.pos_ == p.length_) return fail(p, XmlFault::kUnexpectedEnd, p.pos_);
-    if (p.doc_[p.pos_] != '=') return fail(p, XmlFault::kBadXmlDeclaration, p.pos_);
-    ++p.pos_;
-    skip_space(p);
-    if (p.pos_ == p.length_) return fail(p, XmlFault::kUnexpectedEnd, p.pos_);
-    const char quote = static_cast<char>(p.doc_[p.pos_]);
-    if (quote != '"' && quote != '\'') return fail(p, XmlFault::kBadXmlDeclaration, p.pos_);
-    const std::uint32_t value_start = ++p.pos_;
+    unsigned char quote = 0;
+    if (!read_equals_and_quote(p, XmlFault::kBadXmlDeclaration, quote)) return false;
+    const std::uint32_t value_start = p.pos_;
     while (p.pos_ < p.length_ && p.doc_[p.pos_] != quote) ++p.pos_;
     if (p.pos_ == p.length_) return fail(p, XmlFault::kUnexpectedEnd, p.pos_);
     value = {reinterpret_cast<const char*>(p.doc_) + value_start, p.pos_ - value_start};

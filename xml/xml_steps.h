@@ -59,6 +59,7 @@ struct XmlParserSteps {
     static Phase read_attributes(XmlPullParser& p);
     static bool note_attribute(XmlPullParser& p, NameRef attribute, std::int32_t& count);
     static inline bool skip_plain_attribute_value(XmlPullParser& p);
+    static bool read_equals_and_quote(XmlPullParser& p, XmlFault bad, unsigned char& quote);
     static bool skip_attribute_value(XmlPullParser& p);
     static bool closes(XmlPullParser& p, NameRef open);
 

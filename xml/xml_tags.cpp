@@ -75,17 +75,25 @@ bool XmlParserSteps::note_attribute(XmlPullParser& p, NameRef attribute, std::in
     return true;
 }
 
+// The "=" and the opening quote after a name, with white space around the
+// "=", for an attribute and the XML declaration's pseudo-attributes alike.
+bool XmlParserSteps::read_equals_and_quote(XmlPullParser& p, XmlFault bad, unsigned char& quote) {
+    skip_space(p);
+    if (p.pos_ == p.length_) return fail(p, XmlFault::kUnexpectedEnd, p.pos_);
+    if (p.doc_[p.pos_] != '=') return fail(p, bad, p.pos_);
+    ++p.pos_;
+    skip_space(p);
+    if (p.pos_ == p.length_) return fail(p, XmlFault::kUnexpectedEnd, p.pos_);
+    quote = p.doc_[p.pos_];
+    if (quote != '"' && quote != '\'') return fail(p, bad, p.pos_);
+    ++p.pos_;
+    return true;
+}
+
 // The "=" and the quoted value after an attribute's name.
 bool XmlParserSteps::skip_attribute_value(XmlPullParser& p) {
-    skip_space(p);
-    if (p.pos_ == p.length_) return fail(p, XmlFault::kUnexpectedEnd, p.pos_);
-    if (p.doc_[p.pos_] != '=') return fail(p, XmlFault::kBadAttribute, p.pos_);
-    ++p.pos_;
-    skip_space(p);
-    if (p.pos_ == p.length_) return fail(p, XmlFault::kUnexpectedEnd, p.pos_);
-    const unsigned char quote = p.doc_[p.pos_];
-    if (quote != '"' && quote != '\'') return fail(p, XmlFault::kBadAttribute, p.pos_);
-    ++p.pos_;
+    unsigned char quote = 0;
+    if (!read_equals_and_quote(p, XmlFault::kBadAttribute, quote)) return false;
     for (;;) {
         if (!skip_chars(p, xml_byte::kValue)) return false;
         if (p.pos_ == p.length_) return fail(p, XmlFault::kUnexpectedEnd, p.pos_);

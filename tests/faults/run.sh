@@ -6,9 +6,11 @@
 # the suite green, does not apply or does not build.
 #     tests/faults/run.sh [--covering] [FAULT.patch...]
 #     OSTRAKON_JOBS=N    builds and tests with N jobs (every core by default)
-# The suite runs in groups, quick ones first, each stopping at its first
-# failure, so a caught fault costs little. With --covering a fault meets only
-# the groups that cover the folders it changes: the lighter run CI makes.
+# The suite runs in groups, each built just before it and stopping at its
+# first failure: first the groups that cover the folders a fault changes,
+# quick ones first, then the others, so that a caught fault costs little.
+# With --covering a fault meets the covering groups alone: the lighter run
+# CI makes.
 #
 # A fault is a file <module>-<what>.patch: a first line "# " and what the
 # fault breaks, then a diff made with `git diff` from the tree's root.
@@ -38,9 +40,11 @@ faults=("${faults[@]/#$root\/\//\/}")
 groups=(
     "unit:.:^(threads|linearizability)_test$:own"
     "threads:^(threads|linearizability)_test$::own"
-    "java:^java_::all"
+    "java:^java_::unpackaged"
     "rest:.::all"
 )
+# What the Debian package's test alone needs, and the slowest to build.
+package_target=ostrakon_deb
 # Which groups cover a changed folder, for --covering; a folder not named here
 # meets every group.
 covering_groups() {
@@ -92,6 +96,12 @@ group_tests() {
     fi
 }
 
+# Every target but the package: what the Java tests need.
+unpackaged_targets() {
+    ninja -C "$build" -t targets | sed -n 's/^\([A-Za-z0-9_]*\): phony$/\1/p' |
+        grep -vxE "$package_target|test|install|edit_cache|rebuild_cache|list_install_components"
+}
+
 # Builds the targets named, everything by default; once more after a failure,
 # in case the failure was a tool's and not the source's.
 build_tree() {
@@ -111,11 +121,11 @@ run_suite() {
         ((${#tests[@]})) || continue
         taken+=("${tests[@]}")
         [[ " ${wanted[*]} " == *" $name "* ]] || continue
-        if [[ $what == own ]]; then
-            build_tree "${tests[@]}" || return 2
-        else
-            build_tree || return 2
-        fi
+        case $what in
+            own) build_tree "${tests[@]}" || return 2 ;;
+            unpackaged) mapfile -t targets < <(unpackaged_targets) && build_tree "${targets[@]}" || return 2 ;;
+            *) build_tree || return 2 ;;
+        esac
         # A fault that makes a test run away ends at the timeout. A failure
         # counts when it comes again: a test that fails only on a busy
         # machine once neither fails the tree nor catches a fault.
@@ -152,13 +162,19 @@ for fault in "${faults[@]}"; do
         continue
     fi
     git -C "$tree" apply "$fault"
-    wanted=()
-    if $covering; then
-        mapfile -t wanted < <(changed_folders "$fault" | while read -r f; do covering_groups "$f"; done |
-            tr ' ' '\n' | sort -u)
-    fi
+    # The groups that cover what the fault changes go first; without
+    # --covering the others follow.
+    mapfile -t first < <(changed_folders "$fault" | while read -r f; do covering_groups "$f"; done | tr ' ' '\n' |
+        sort -u)
     outcome=0
-    run_suite "${wanted[@]}" || outcome=$?
+    run_suite "${first[@]}" || outcome=$?
+    if ((outcome == 0)) && ! $covering; then
+        others=()
+        for group in unit threads java rest; do
+            [[ " ${first[*]} " == *" $group "* ]] || others+=("$group")
+        done
+        if ((${#others[@]})); then run_suite "${others[@]}" || outcome=$?; fi
+    fi
     case $outcome in
         0)
             verdict="SURVIVED"
