@@ -83,7 +83,7 @@ stage_tsan() {
         libexpat1-dev
     configure build-tsan - -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
         -DOSTRAKON_SANITIZE=thread -DOSTRAKON_JAVA=OFF
-    cmake --build build-tsan -j "$jobs" --target threads_test linearizability_test
+    cmake --build build-tsan -j "$jobs" --target threads_test linearizability_test shared_state_test
     ctest --test-dir build-tsan --output-on-failure -L threads
 }
 
