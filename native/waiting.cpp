@@ -41,7 +41,7 @@ void wake_all(std::atomic<std::uint64_t>& word) {
 #elif defined(_WIN32)
 void sleep_while(const std::atomic<std::uint64_t>& word, std::uint64_t seen) {
     WaitOnAddress(const_cast<std::atomic<std::uint64_t>*>(&word), &seen, sizeof seen,
-                  static_cast<DWORD>(std::chrono::milliseconds(kLongestSleep).count()));
+                  static_cast<DWORD>(kLongestSleep.count()));
 }
 
 void wake_all(std::atomic<std::uint64_t>& word) { WakeByAddressAll(&word); }

@@ -9,7 +9,7 @@
 namespace ostrakon {
 
 // The longest one sleep lasts: a wake-up that is lost costs no more.
-constexpr std::chrono::microseconds kLongestSleep{1000};
+constexpr std::chrono::milliseconds kLongestSleep{1};
 
 // Sleeps while the word holds `seen` (on Linux, while its low 32 bits hold
 // those of `seen`), at most kLongestSleep; may return at any time before.
