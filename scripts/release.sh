@@ -4,6 +4,7 @@
 # that carries them all, its sources and Javadoc jars, and the Maven
 # repository folder, all in build-release/:
 #     scripts/release.sh        writes build-release/maven/ and build-release/java/ostrakon.jar
+#     scripts/release.sh --platforms   prints the jar's platforms beside the native one, builds nothing
 #     OSTRAKON_JOBS=N scripts/release.sh   builds with N jobs (every core by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +33,12 @@ build() {
     cmake --build "$folder" -j "$jobs" "${targets[@]}"
 }
 
+libraries=$(ostrakon_jar_libraries "$release")
+if [[ ${1-} == --platforms ]]; then
+    tr ';' '\n' <<<"$libraries" | sed 's/=.*//'
+    exit 0
+fi
+
 for stage in $(ostrakon_cross_stages); do
     ostrakon_cross_build "$stage" cross
     echo "==== the library for ${cross[3]}"
@@ -41,6 +48,6 @@ done
 echo "==== the jar and the Maven repository folder"
 ostrakon_require_packages "${packages[@]}" g++
 build "$release" - ostrakon_maven -- -DOSTRAKON_JAVA=ON -DOSTRAKON_BENCH=OFF \
-    "-DOSTRAKON_JAR_LIBRARIES=$(ostrakon_jar_libraries "$release")"
+    "-DOSTRAKON_JAR_LIBRARIES=$libraries"
 echo "==== the release is in $release/maven/:"
 (cd "$release/maven" && find . -type f | sort)

@@ -45,8 +45,12 @@ public final class Reckoner {
     /** System property naming the library file, an absolute path; optional. */
     public static final String LIBRARY_PROPERTY = "ostrakon.library";
 
-    /** The response to a rejected request: the root's start tag alone. */
-    private static final String REJECTION = "<RECKONER-INTERFACE>";
+    /**
+     * The longest request the library reads, in bytes of the JVM's modified
+     * UTF-8, in which a character beyond ASCII takes two or three bytes, one
+     * beyond the Basic Multilingual Plane six, and U+0000 two.
+     */
+    public static final int MAX_REQUEST_BYTES = 32_767;
 
     /** Why the library did not load, kept so that every use says it, not the first alone; null once loaded. */
     private static final UnsatisfiedLinkError LOAD_FAILURE = loadLibrary();
@@ -106,7 +110,7 @@ public final class Reckoner {
      */
     public Answer compute(int operand1, Operation operation, int operand2) {
         Objects.requireNonNull(operation, "operation");
-        return respond(request(operand1, operation, operand2));
+        return new Answer(Door.compute(operand1, operation.symbol(), operand2));
     }
 
     /**
@@ -140,14 +144,11 @@ public final class Reckoner {
      */
     public Answer respond(String requestDocument) {
         Objects.requireNonNull(requestDocument, "requestDocument");
-        String response = reckonerXmlInterface(requestDocument);
-        if (response == null) {
-            throw new IllegalStateException("the library returned no response");
-        }
-        if (response.equals(REJECTION)) {
+        byte[] record = Door.respond(requestDocument);
+        if (record == null) {
             throw Diagnosis.rejection(requestDocument, diagnose(requestDocument));
         }
-        return ResponseReader.read(response);
+        return new Answer(record);
     }
 
     /**
@@ -167,4 +168,19 @@ public final class Reckoner {
      * found: the value {@link Diagnosis} reads. Called after a rejection only.
      */
     static native long diagnose(String request);
+
+    /**
+     * Reads the first count units of the array as {@link #reckonerXmlInterface}
+     * reads a string of them, a count of more than 32,767 as a request too
+     * long to read, and computes it; an accepted request's record goes into
+     * the array record. Returns {@link JniDoor#ACCEPTED}, {@link JniDoor#REJECTED},
+     * or another value when the library could not take the request.
+     */
+    static native int respondUnits(char[] units, int count, byte[] record);
+
+    /** Computes the request that sets the three fields, as {@link #respondUnits} would its document. */
+    static native int computeFields(int operand1, int operand2, char operation, byte[] record);
+
+    /** The response document of an accepted request's record, as {@link #reckonerXmlInterface} returns it. */
+    static native String responseDocument(byte[] record);
 }
