@@ -158,10 +158,20 @@ TEST(Threads, AChildForkedBesideCallingThreadsIsAnsweredAndExits) {
         });
     }
     const Resetter resetter;
+    // The child allocates nothing: a sanitizer's allocator may be left locked by another thread.
+    const std::string text = request(12, '+', 30), expected = response(12, '+', 30, 42);
+    const auto buffer = std::make_unique<char[]>(OSTRAKON_EXCHANGE_BUFFER_SIZE);
     int forks = 0;
     for (bool well = true; well && forks < 40; ++forks) {
         const pid_t child = fork();
-        if (child == 0) _exit(send(request(12, '+', 30), response(12, '+', 30, 42), 1));
+        if (child == 0) {
+            std::memcpy(buffer.get(), text.data(), text.size());
+            auto length = static_cast<std::int32_t>(text.size());
+            XML2CALC(&length, buffer.get());
+            const bool right = static_cast<std::size_t>(length) == expected.size() &&
+                               std::memcmp(buffer.get(), expected.data(), expected.size()) == 0;
+            _exit(right ? 0 : 1);
+        }
         well = child > 0 && exited_well(child);
         EXPECT_TRUE(well) << "fork " << forks;
     }
