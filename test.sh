@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs all tests, in stages; each stage first
 # installs the Debian packages it needs, and prints its name and how long it
-# took. The cross stages come first: the native stage puts their libraries
-# into ostrakon.jar.
+# took. The cross stages, one for each platform of cmake/platforms.txt but
+# the host's, come first: the native stage puts their libraries into
+# ostrakon.jar, and the jvms stage runs the Java tests on that jar in a JVM
+# of each architecture that has one.
 #     ./test.sh [STAGE...]      the stages named, in the order given; all by default
 #     OSTRAKON_JOBS=N ./test.sh builds and tests with N jobs (every core by default)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
+source scripts/platforms.sh
 
 jobs=${OSTRAKON_JOBS:-$(nproc)}
-all_stages=(format win32 win64 aarch64 s390x native asan tsan faults)
+cross_stages=()
+for platform in "${ostrakon_platforms[@]}"; do
+    [[ ${ostrakon_platform_stage[$platform]} == native ]] || cross_stages+=("${ostrakon_platform_stage[$platform]}")
+done
+all_stages=(format "${cross_stages[@]}" native jvms asan tsan faults)
 common_packages=(cmake ninja-build openjdk-17-jdk-headless)
 
 # A build folder. The toolchain file is given only to a new folder: CMake keeps
@@ -35,14 +42,21 @@ build_and_test() {
     ctest --test-dir "$folder" --output-on-failure -j "$jobs" "$@"
 }
 
-# A cross build, Release as it ships, its tests under qemu-user or wine.
-#     cross_stage FOLDER TOOLCHAIN-FILE PACKAGE...
+# A platform's cross build, Release as it ships, its tests under qemu-user
+# or wine, in build-STAGE.
+#     cross_stage PLATFORM
 cross_stage() {
-    local folder=$1 toolchain=$2
-    shift 2
-    ostrakon_require_packages "${common_packages[@]}" googletest "$@"
-    configure "$folder" "$toolchain" -DCMAKE_BUILD_TYPE=Release
-    build_and_test "$folder" --timeout 300
+    local platform=$1
+    # shellcheck disable=SC2086 # the packages are words
+    ostrakon_require_packages "${common_packages[@]}" googletest ${ostrakon_platform_packages[$platform]}
+    configure "build-${ostrakon_platform_stage[$platform]}" "cmake/${ostrakon_platform_toolchain[$platform]}" \
+        -DCMAKE_BUILD_TYPE=Release
+    build_and_test "build-${ostrakon_platform_stage[$platform]}" --timeout 300
+}
+
+# The jar's library file of a platform.
+library_file() {
+    [[ $1 == windows-* ]] && echo ostrakon.dll || echo libostrakon.so
 }
 
 # Every tracked C++ file laid out as .clang-format says (the script installs
@@ -51,27 +65,10 @@ stage_format() {
     scripts/check-format.sh
 }
 
-# 32-bit Windows, under wine in a 32-bit prefix.
-stage_win32() {
-    cross_stage build-win32 cmake/mingw-i686.cmake \
-        g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
-}
-
-# x86-64 Windows, under wine in a 64-bit prefix.
-stage_win64() {
-    cross_stage build-win64 cmake/mingw-x86_64.cmake \
-        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-}
-
-# Linux on AArch64, under qemu-user.
-stage_aarch64() {
-    cross_stage build-aarch64 cmake/linux-aarch64.cmake g++-aarch64-linux-gnu qemu-user
-}
-
-# Linux on s390x, big-endian, under qemu-user.
-stage_s390x() {
-    cross_stage build-s390x cmake/linux-s390x.cmake g++-s390x-linux-gnu qemu-user
-}
+for platform in "${ostrakon_platforms[@]}"; do
+    [[ ${ostrakon_platform_stage[$platform]} == native ]] && continue
+    eval "stage_${ostrakon_platform_stage[$platform]}() { cross_stage $platform; }"
+done
 
 # The shipped configuration: the Linux x86-64 library, the tests that need a
 # JVM or a host tool, the benchmarks built, and ostrakon.jar with the
@@ -80,15 +77,36 @@ stage_native() {
     ostrakon_require_packages "${common_packages[@]}" g++ googletest libgtest-dev libbenchmark-dev \
         libexpat1-dev libxml2-dev openjdk-17-jre junit5 xvfb x11-utils dpkg-dev help2man \
         lintian appstream desktop-file-utils
-    local libraries=(
-        "linux-aarch64=$PWD/build-aarch64/shipped/libostrakon.so"
-        "linux-s390x=$PWD/build-s390x/shipped/libostrakon.so"
-        "windows-x86=$PWD/build-win32/shipped/ostrakon.dll"
-        "windows-x86_64=$PWD/build-win64/shipped/ostrakon.dll")
+    local libraries=() platform stage
+    for platform in "${ostrakon_platforms[@]}"; do
+        stage=${ostrakon_platform_stage[$platform]}
+        [[ $stage != native && ${ostrakon_platform_jar[$platform]} == yes ]] || continue
+        libraries+=("$platform=$PWD/build-$stage/shipped/$(library_file "$platform")")
+    done
     local joined
     joined=$(IFS=';' && echo "${libraries[*]}")
     configure build - -DCMAKE_BUILD_TYPE=Release -DOSTRAKON_BENCH=ON "-DOSTRAKON_JAR_LIBRARIES=$joined"
-    build_and_test build
+    build_and_test build -LE foreign_jvm
+}
+
+# The Java tests that reach the library, on the native stage's jar, in a JVM
+# of each platform's own architecture: Debian's, installed beside the host's
+# and run as the list says, under qemu-user or natively.
+stage_jvms() {
+    local packages=() platform jvm
+    for platform in "${ostrakon_platforms[@]}"; do
+        jvm=${ostrakon_platform_jvm[$platform]}
+        [[ $jvm == - || $jvm == host ]] && continue
+        packages+=("openjdk-17-jre-headless:$jvm")
+        [[ ${ostrakon_platform_jvm_runs[$platform]} == native ]] || packages+=(qemu-user)
+    done
+    ostrakon_require_packages "${common_packages[@]}" junit5 "${packages[@]}"
+    if [[ ! -f build/CMakeCache.txt ]]; then
+        echo "the jvms stage tests the native stage's jar: run ./test.sh native first" >&2
+        return 1
+    fi
+    cmake --build build -j "$jobs"
+    ctest --test-dir build --output-on-failure -j "$jobs" --no-tests=error -L foreign_jvm
 }
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, but for

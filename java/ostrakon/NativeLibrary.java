@@ -18,7 +18,6 @@ import java.nio.file.attribute.FileAttribute;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.nio.file.attribute.UserPrincipal;
 import java.util.ArrayList;
-import java.util.Arrays;
 import java.util.List;
 import java.util.regex.Pattern;
 
@@ -36,9 +35,6 @@ import java.util.regex.Pattern;
 final class NativeLibrary {
     static final String LIBRARY_NAME = "ostrakon";
     private static final String RESOURCE_FOLDER = "ostrakon/native/";
-    /** Every platform a library is made for, as the jar's folders name them. */
-    static final List<String> PLATFORMS =
-            Arrays.asList("linux-x86_64", "linux-aarch64", "linux-s390x", "windows-x86", "windows-x86_64");
     private static final String COPY_PREFIX = "ostrakon-";
     private static final String MARKER_SUFFIX = ".lock";
     private static final Pattern COPY_NAME = Pattern.compile("ostrakon--?[0-9]+-(libostrakon\\.so|ostrakon\\.dll)");
@@ -60,7 +56,7 @@ final class NativeLibrary {
         String osArch = System.getProperty("os.arch");
         Attempts attempts = new Attempts();
         attempts.note("the system property " + Reckoner.LIBRARY_PROPERTY + " is not set");
-        if (loadFromJar(platform(osName, osArch), osName + "/" + osArch, attempts)) {
+        if (loadFromJar(Platforms.of(osName, osArch), osName + "/" + osArch, attempts)) {
             return;
         }
         try {
@@ -96,39 +92,9 @@ final class NativeLibrary {
         }
     }
 
-    /**
-     * The jar's folder for a platform, "os-arch", as the JVM names the
-     * platform in os.name and os.arch; null for an operating system or
-     * architecture that no library is made for.
-     */
-    static String platform(String osName, String osArch) {
-        if (osName == null || osArch == null) {
-            return null;
-        }
-        String os = osName.equals("Linux") ? "linux" : osName.startsWith("Windows") ? "windows" : null;
-        String arch;
-        switch (osArch) {
-            case "amd64": case "x86_64":
-                arch = "x86_64";
-                break;
-            case "aarch64": case "arm64":
-                arch = "aarch64";
-                break;
-            case "x86": case "i386": case "i486": case "i586": case "i686":
-                arch = "x86";
-                break;
-            case "s390x":
-                arch = "s390x";
-                break;
-            default:
-                arch = null;
-        }
-        return os == null || arch == null ? null : os + "-" + arch;
-    }
-
     /** The jar's resource holding the library for a platform, or null for none. */
     static String resourceFor(String osName, String osArch) {
-        String platform = platform(osName, osArch);
+        String platform = Platforms.of(osName, osArch);
         return platform == null ? null : resource(platform);
     }
 
@@ -143,7 +109,7 @@ final class NativeLibrary {
     /** The platforms the jar holds a library for. */
     static List<String> jarPlatforms() {
         List<String> held = new ArrayList<>();
-        for (String platform : PLATFORMS) {
+        for (String platform : Platforms.all()) {
             if (NativeLibrary.class.getResource("/" + resource(platform)) != null) {
                 held.add(platform);
             }

@@ -3,11 +3,14 @@ package ostrakon;
 import static ostrakon.Documents.REJECTED;
 import static ostrakon.Documents.completed;
 import static ostrakon.Documents.request;
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.io.IOException;
+import java.io.InputStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -54,12 +57,33 @@ class PackagedLibraryTest {
     @Test
     void theLibraryIsLoadedFromAFreshOwnerOnlyFile() throws IOException {
         Path tmp = Path.of(System.getProperty("java.io.tmpdir")).toRealPath();
+        Path file = mappedCopy();
+        assertEquals(tmp, file.getParent().toRealPath());
+        assertEquals("rw-------", PosixFilePermissions.toString(Files.getPosixFilePermissions(file)));
+    }
+
+    /**
+     * The JVM, whose platform the run names, takes its own platform's folder
+     * and loads the jar's library of it, byte for byte: a JVM of another
+     * architecture than the run meant, or a folder of another platform, fails.
+     */
+    @Test
+    void theJvmLoadsTheLibraryOfItsOwnPlatform() throws IOException {
+        String platform = System.getProperty("ostrakon.test.platform");
+        assertEquals(platform, Platforms.of(System.getProperty("os.name"), System.getProperty("os.arch")));
+        try (InputStream in = PackagedLibraryTest.class.getResourceAsStream(
+                "/ostrakon/native/" + platform + "/libostrakon.so")) {
+            assertNotNull(in, "the jar holds no library for " + platform);
+            assertArrayEquals(in.readAllBytes(), Files.readAllBytes(mappedCopy()));
+        }
+    }
+
+    /** The copy of the jar's library that this JVM maps. */
+    private static Path mappedCopy() throws IOException {
         Matcher mapped = Pattern.compile("(/\\S*/ostrakon-\\S*-libostrakon\\.so)$", Pattern.MULTILINE)
                 .matcher(Files.readString(Path.of("/proc/self/maps")));
         assertTrue(mapped.find(), "no extracted library is mapped");
-        Path file = Path.of(mapped.group(1));
-        assertEquals(tmp, file.getParent().toRealPath());
-        assertEquals("rw-------", PosixFilePermissions.toString(Files.getPosixFilePermissions(file)));
+        return Path.of(mapped.group(1));
     }
 
     /**
