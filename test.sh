@@ -13,11 +13,7 @@ source scripts/deps.sh
 source scripts/platforms.sh
 
 jobs=${OSTRAKON_JOBS:-$(nproc)}
-cross_stages=()
-for platform in "${ostrakon_platforms[@]}"; do
-    [[ ${ostrakon_platform_stage[$platform]} == native ]] || cross_stages+=("${ostrakon_platform_stage[$platform]}")
-done
-all_stages=(format "${cross_stages[@]}" native jvms asan tsan faults)
+all_stages=(format $(ostrakon_cross_stages) native jvms asan tsan faults)
 common_packages=(cmake ninja-build openjdk-17-jdk-headless)
 
 # A build folder. The toolchain file is given only to a new folder: CMake keeps
@@ -42,21 +38,15 @@ build_and_test() {
     ctest --test-dir "$folder" --output-on-failure -j "$jobs" "$@"
 }
 
-# A platform's cross build, Release as it ships, its tests under qemu-user
-# or wine, in build-STAGE.
-#     cross_stage PLATFORM
+# A cross build of the list of platforms, Release as it ships, its tests
+# under qemu-user or wine.
+#     cross_stage STAGE
 cross_stage() {
-    local platform=$1
-    # shellcheck disable=SC2086 # the packages are words
-    ostrakon_require_packages "${common_packages[@]}" googletest ${ostrakon_platform_packages[$platform]}
-    configure "build-${ostrakon_platform_stage[$platform]}" "cmake/${ostrakon_platform_toolchain[$platform]}" \
-        -DCMAKE_BUILD_TYPE=Release
-    build_and_test "build-${ostrakon_platform_stage[$platform]}" --timeout 300
-}
-
-# The jar's library file of a platform.
-library_file() {
-    [[ $1 == windows-* ]] && echo ostrakon.dll || echo libostrakon.so
+    local build
+    ostrakon_cross_build "$1" build
+    ostrakon_require_packages "${common_packages[@]}" googletest "${build[@]:5}"
+    configure "${build[1]}" "${build[2]}" -DCMAKE_BUILD_TYPE=Release
+    build_and_test "${build[1]}" --timeout 300
 }
 
 # Every tracked C++ file laid out as .clang-format says (the script installs
@@ -65,27 +55,16 @@ stage_format() {
     scripts/check-format.sh
 }
 
-for platform in "${ostrakon_platforms[@]}"; do
-    [[ ${ostrakon_platform_stage[$platform]} == native ]] && continue
-    eval "stage_${ostrakon_platform_stage[$platform]}() { cross_stage $platform; }"
-done
-
 # The shipped configuration: the Linux x86-64 library, the tests that need a
 # JVM or a host tool, the benchmarks built, and ostrakon.jar with the
-# libraries of the cross stages.
+# libraries of the cross stages, with the Maven repository folder maven/.
 stage_native() {
     ostrakon_require_packages "${common_packages[@]}" g++ googletest libgtest-dev libbenchmark-dev \
         libexpat1-dev libxml2-dev openjdk-17-jre junit5 xvfb x11-utils dpkg-dev help2man \
-        lintian appstream desktop-file-utils
-    local libraries=() platform stage
-    for platform in "${ostrakon_platforms[@]}"; do
-        stage=${ostrakon_platform_stage[$platform]}
-        [[ $stage != native && ${ostrakon_platform_jar[$platform]} == yes ]] || continue
-        libraries+=("$platform=$PWD/build-$stage/shipped/$(library_file "$platform")")
-    done
-    local joined
-    joined=$(IFS=';' && echo "${libraries[*]}")
-    configure build - -DCMAKE_BUILD_TYPE=Release -DOSTRAKON_BENCH=ON "-DOSTRAKON_JAR_LIBRARIES=$joined"
+        lintian appstream desktop-file-utils pkgconf maven libmaven-compiler-plugin-java \
+        libmaven-resources-plugin-java
+    configure build - -DCMAKE_BUILD_TYPE=Release -DOSTRAKON_BENCH=ON \
+        "-DOSTRAKON_JAR_LIBRARIES=$(ostrakon_jar_libraries "$PWD")"
     build_and_test build -LE foreign_jvm
 }
 
@@ -143,6 +122,10 @@ stage_faults() {
 
 stages=("$@")
 ((${#stages[@]})) || stages=("${all_stages[@]}")
+# Each cross build is a stage of its own.
+for name in $(ostrakon_cross_stages); do
+    eval "stage_$name() { cross_stage $name; }"
+done
 for name in "${stages[@]}"; do
     if ! declare -F "stage_$name" >/dev/null; then
         echo "no stage $name; the stages are: ${all_stages[*]}" >&2

@@ -10,9 +10,14 @@ function(ostrakon_pe_exports def_var names_var)
   set(names "")
   foreach(name IN LISTS ARGN)
     if(name MATCHES "^Java_" AND CMAKE_SIZEOF_VOID_P EQUAL 4)
-      # The native method's environment, object and string: three 4-byte
-      # arguments, which the __stdcall name counts in bytes.
-      set(decorated "${name}@12")
+      # The __stdcall name counts the arguments in bytes: the native
+      # method's environment, object and string, three 4-byte arguments,
+      # unless OSTRAKON_JNI_ARGUMENT_BYTES_<name> says otherwise.
+      set(bytes 12)
+      if(DEFINED OSTRAKON_JNI_ARGUMENT_BYTES_${name})
+        set(bytes ${OSTRAKON_JNI_ARGUMENT_BYTES_${name}})
+      endif()
+      set(decorated "${name}@${bytes}")
       list(APPEND lines "${name} = ${decorated}" "_${decorated} = ${decorated}")
       list(APPEND names "${name}" "_${decorated}")
     else()

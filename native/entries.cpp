@@ -12,10 +12,6 @@ namespace {
 // Constant-initialised, so loading the library runs no constructor for it.
 constinit SharedState library;
 
-std::int32_t settle_shared(const RequestFields& fields, request::Response& response) {
-    return library.settle(fields, response);
-}
-
 // A writer entry on the lasting writer state.
 template <std::int32_t (*Entry)(xmlchk::WriterState&, Args)>
 std::int32_t on_writer(Args args) {
@@ -23,6 +19,15 @@ std::int32_t on_writer(Args args) {
 }
 
 }  // namespace
+
+std::int32_t settle_shared(const RequestFields& fields, request::Response& response) {
+    return library.settle(fields, response);
+}
+
+std::int32_t xml2calc_shared(std::int32_t& length_word, char* buffer) {
+    XmlPullParser parser;
+    return xml2calc_serialised(parser, length_word, buffer, settle_shared);
+}
 
 std::int32_t xml2calc_module(Args args) {
     XmlPullParser parser;
@@ -41,8 +46,7 @@ std::int32_t xmlchk_generate_nat_module(Args args) { return on_writer<xmlchk::ge
 
 extern "C" std::int32_t XML2CALC(std::int32_t* length_word, char* buffer) {
     if (length_word == nullptr || buffer == nullptr) return ostrakon::kRtsLinkageRefused;
-    ostrakon::XmlPullParser parser;
-    return ostrakon::xml2calc_serialised(parser, *length_word, buffer, ostrakon::settle_shared);
+    return ostrakon::xml2calc_shared(*length_word, buffer);
 }
 
 extern "C" std::int32_t XMLCHK_RESET(void) { return ostrakon::xmlchk_reset_module({}); }

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "entries.h"
 #include "native/exchange_buffer.h"
 #include "native/request_reading.h"
 #include "native/response_string.h"
 #include "request/xml2calc.h"
-#include "runtime/linkage.h"
 
 #ifndef OSTRAKON_JNI_FUNCTION
 #error "OSTRAKON_JNI_FUNCTION names the exported JNI symbol; the build sets it"
@@ -29,7 +29,7 @@ jstring reckoner_xml_interface(JNIEnv* env, jstring request) {
     char* const buffer = thread_exchange_buffer();
     if (buffer == nullptr) return nullptr;
     std::int32_t length_word = read_request(env, request, buffer, process_reading(env));
-    XML2CALC(&length_word, buffer);
+    xml2calc_shared(length_word, buffer);
     const std::size_t length =
         length_word < 0 ? 0 : std::min(static_cast<std::size_t>(length_word), kExchangeBufferSize);
     buffer[length] = '\0';

@@ -17,7 +17,11 @@ constexpr std::size_t kPieceUnits = 2048;
 // Every unit takes one to three bytes.
 constexpr std::size_t kMaxBytesPerUnit = 3;
 
-std::int32_t read_utf16_pieces(JNIEnv* env, jstring request, jsize units, char* buffer) {
+// `copy(start, count, piece)` copies units [start, start + count) of the
+// request, all inside its length, so that the JVM has no index to refuse
+// and raises no exception to check for.
+template <class CopyUnits>
+std::int32_t read_in_pieces(jsize units, char* buffer, CopyUnits copy) {
     jchar piece[kPieceUnits];
     std::size_t written = 0;
     for (jsize start = 0; start < units;) {
@@ -25,9 +29,7 @@ std::int32_t read_utf16_pieces(JNIEnv* env, jstring request, jsize units, char* 
         // Each unit left takes at least the one byte that is no longer there.
         if (left > kExchangeBufferSize - written) return overlong_length_word();
         const jsize count = static_cast<jsize>(std::min(left, kPieceUnits));
-        // Inside the string's length, so the JVM has no index to refuse and
-        // raises no exception to check for.
-        env->GetStringRegion(request, start, count, piece);
+        copy(start, count, piece);
         const Utf16Conversion converted = utf16_to_modified_utf8(piece, static_cast<std::size_t>(count),
                                                                  buffer + written, kExchangeBufferSize - written);
         if (!converted.fits) return overlong_length_word();
@@ -65,7 +67,22 @@ std::int32_t read_request(JNIEnv* env, jstring request, char* buffer, RequestRea
         static_cast<std::size_t>(units) <= kExchangeBufferSize / kMaxBytesPerUnit) {
         return read_jvm_conversion(env, request, units, buffer);
     }
-    return read_utf16_pieces(env, request, units, buffer);
+    return read_in_pieces(units, buffer, [env, request](jsize start, jsize count, jchar* piece) {
+        env->GetStringRegion(request, start, count, piece);
+    });
+}
+
+std::int32_t read_units_in_pieces(JNIEnv* env, jcharArray units, jsize count, char* buffer) {
+    if (count < 0 || static_cast<std::size_t>(count) > kExchangeBufferSize) return overlong_length_word();
+    return read_in_pieces(count, buffer, [env, units](jsize start, jsize n, jchar* piece) {
+        env->GetCharArrayRegion(units, start, n, piece);
+    });
+}
+
+std::int32_t convert_units(const jchar* units, std::size_t count, char* buffer) {
+    if (count > kExchangeBufferSize) return overlong_length_word();
+    const Utf16Conversion converted = utf16_to_modified_utf8(units, count, buffer, kExchangeBufferSize);
+    return converted.fits ? static_cast<std::int32_t>(converted.written) : overlong_length_word();
 }
 
 }  // namespace ostrakon

@@ -13,7 +13,12 @@
 //                  repair;
 //   previousEntry  the entry before it kept a buffer per thread and read
 //                  UTF-16: a fresh zero-filled buffer, GetStringUTFLength and
-//                  GetStringUTFRegion, XML2CALC, the check and NewStringUTF.
+//                  GetStringUTFRegion, XML2CALC, the check and NewStringUTF;
+//   xml2calcRun    XML2CALC alone on a pool of requests in native memory,
+//                  each copied into the thread's buffer, many to a call;
+//   unitsIn        the typed door's reading of a request's units from an
+//                  array, by a critical region or by the copying calls;
+//   recordOut      the door's putting of a record into an array, either way.
 //
 // The library holds its own copy of XML2CALC and its state, and exports
 // only these methods (ostrakon_bench_floor.map), so the JVM binds the host
@@ -24,7 +29,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
+#include "native/array_access.h"
 #include "native/exchange_buffer.h"
 #include "native/request_reading.h"
 #include "native/response_string.h"
@@ -111,9 +118,77 @@ jstring previous_entry(JNIEnv* env, jstring request) {
     return ostrakon::new_response_string(env, buffer.get(), size);
 }
 
+// A pool of requests in native memory, for XML2CALC alone: the requests'
+// bytes one after another and where each begins, a power of two of them.
+struct Pool {
+    std::vector<char> bytes;
+    std::vector<std::size_t> starts;
+};
+
+jlong new_pool(JNIEnv* env, jbyteArray bytes, jintArray starts) {
+    auto pool = std::make_unique<Pool>();
+    pool->bytes.resize(static_cast<std::size_t>(env->GetArrayLength(bytes)));
+    env->GetByteArrayRegion(bytes, 0, env->GetArrayLength(bytes), reinterpret_cast<jbyte*>(pool->bytes.data()));
+    std::vector<jint> at(static_cast<std::size_t>(env->GetArrayLength(starts)));
+    env->GetIntArrayRegion(starts, 0, env->GetArrayLength(starts), at.data());
+    pool->starts.assign(at.begin(), at.end());
+    return reinterpret_cast<jlong>(pool.release());
+}
+
+// Each request copied into the thread's buffer and computed by XML2CALC,
+// the pool's requests in turn from `next`; returns the responses' lengths.
+jlong xml2calc_run(jlong handle, jint next, jint count) {
+    const Pool& pool = *reinterpret_cast<const Pool*>(handle);
+    char* const buffer = ostrakon::thread_exchange_buffer();
+    const std::size_t mask = pool.starts.size() - 2;
+    jlong lengths = 0;
+    for (jint i = 0; i < count; ++i) {
+        const std::size_t r = static_cast<std::size_t>(next + i) & mask;
+        const std::size_t size = pool.starts[r + 1] - pool.starts[r];
+        std::memcpy(buffer, pool.bytes.data() + pool.starts[r], size);
+        std::int32_t length = static_cast<std::int32_t>(size);
+        XML2CALC(&length, buffer);
+        lengths += length;
+    }
+    return lengths;
+}
+
+// The door's two ways of moving arrays, each alone: the request's units
+// converted into the thread's buffer, a record put into an array.
+jint units_in(JNIEnv* env, jcharArray units, jint count, jboolean critical) {
+    char* const buffer = ostrakon::thread_exchange_buffer();
+    if (critical) return ostrakon::read_units_critical(env, units, count, buffer).value_or(-1);
+    return ostrakon::read_units_in_pieces(env, units, count, buffer);
+}
+
+jint record_out(JNIEnv* env, jbyteArray out, jboolean critical) {
+    ostrakon::ReckonerInterface record{};
+    record[0] = 1;
+    if (critical) return ostrakon::put_record_critical(env, out, record) ? 1 : 0;
+    ostrakon::put_record_by_region(env, out, record);
+    return 1;
+}
+
 }  // namespace
 
 extern "C" {
+
+JNIEXPORT jlong JNICALL Java_ostrakon_ExchangeFloor_newPool(JNIEnv* env, jclass, jbyteArray bytes, jintArray starts) {
+    return new_pool(env, bytes, starts);
+}
+
+JNIEXPORT jlong JNICALL Java_ostrakon_ExchangeFloor_xml2calcRun(JNIEnv*, jclass, jlong pool, jint next, jint count) {
+    return xml2calc_run(pool, next, count);
+}
+
+JNIEXPORT jint JNICALL Java_ostrakon_ExchangeFloor_unitsIn(JNIEnv* env, jclass, jcharArray units, jint count,
+                                                           jboolean critical) {
+    return units_in(env, units, count, critical);
+}
+
+JNIEXPORT jint JNICALL Java_ostrakon_ExchangeFloor_recordOut(JNIEnv* env, jclass, jbyteArray out, jboolean critical) {
+    return record_out(env, out, critical);
+}
 
 JNIEXPORT jstring JNICALL Java_ostrakon_ExchangeFloor_originalFloor(JNIEnv* env, jclass, jstring request) {
     return original_floor(env, request);

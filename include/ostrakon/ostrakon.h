@@ -62,6 +62,22 @@ OSTRAKON_API int32_t RECKONER(uint8_t* record);
  * word. */
 OSTRAKON_API int32_t XMLCHK_RESET(void);
 
+/* The typed door, for a host that calls these functions directly: the
+ * request as UTF-16 code units (as a Java string holds them, read as the JNI
+ * function reads a string), or the three fields; an accepted request's
+ * answer is its OSTRAKON_RECORD_SIZE-byte record, written to the caller's
+ * record. Reading a request touches nothing the library keeps between calls
+ * and waits for nothing: it stores in fields[0..2] what the request sets,
+ * for ostrakon_settle, and returns 0. ostrakon_settle and ostrakon_compute
+ * take effect as XML2CALC would for the request, or for the document that
+ * sets all three fields to these values, and return 0 for an accepted
+ * request, 1 for a rejected one (no record is written). Each returns 2, and
+ * does nothing, for a null pointer, a negative count or no memory. */
+OSTRAKON_API int32_t ostrakon_read_utf16(const uint16_t* units, int32_t count, int32_t* fields);
+OSTRAKON_API int32_t ostrakon_settle(int32_t operand_1, int32_t operand_2, int32_t operation_and_set,
+                                     uint8_t* record);
+OSTRAKON_API int32_t ostrakon_compute(int32_t operand_1, int32_t operand_2, int32_t operation, uint8_t* record);
+
 /* The JNI functions of the host class ostrakon.Reckoner's native methods,
  * declared when jni.h has been included first. A library built for another
  * host class exports them under that class's name. reckonerXmlInterface
@@ -76,6 +92,15 @@ OSTRAKON_API int32_t XMLCHK_RESET(void);
 #if defined(JNIEXPORT) && !defined(OSTRAKON_BUILDING_LIBRARY)
 JNIEXPORT jstring JNICALL Java_ostrakon_Reckoner_reckonerXmlInterface(JNIEnv* env, jobject self, jstring request);
 JNIEXPORT jlong JNICALL Java_ostrakon_Reckoner_diagnose(JNIEnv* env, jclass host, jstring request);
+/* The typed door's static methods, as the functions above: respondUnits
+ * reads count units of the array and writes an accepted request's record
+ * into record, computeFields sets the three fields, each returning 0, 1 or
+ * 2; responseDocument makes the response of an accepted request's record. */
+JNIEXPORT jint JNICALL Java_ostrakon_Reckoner_respondUnits(JNIEnv* env, jclass host, jcharArray units, jint count,
+                                                           jbyteArray record);
+JNIEXPORT jint JNICALL Java_ostrakon_Reckoner_computeFields(JNIEnv* env, jclass host, jint operand_1, jint operand_2,
+                                                            jchar operation, jbyteArray record);
+JNIEXPORT jstring JNICALL Java_ostrakon_Reckoner_responseDocument(JNIEnv* env, jclass host, jbyteArray record);
 #endif
 
 #ifdef __cplusplus

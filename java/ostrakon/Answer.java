@@ -1,9 +1,11 @@
 package ostrakon;
 
+import java.nio.charset.Charset;
+import java.util.Arrays;
+
 /**
- * The library's answer to one request, read from its response document: the
- * record as the calculator left it. Immutable; two answers are equal when
- * their documents are.
+ * The library's answer to one request: the record as the calculator left
+ * it. Immutable; two answers are equal when their documents are.
  *
  * <p>A request may carry any character as its operation, and the library
  * answers every one. For a character that is none of the three operations
@@ -14,21 +16,20 @@ package ostrakon;
 public final class Answer {
     /** The calculator's message after an overflow. */
     static final String OVERFLOW_MESSAGE = "Numeric overflow occurred";
+    /** The calculator's message otherwise. */
+    static final String COMPLETED_MESSAGE = "Completed successfully";
+    private static final byte[] OVERFLOW_TEXT = OVERFLOW_MESSAGE.getBytes(Charset.forName("US-ASCII"));
+    private static final byte[] COMPLETED_TEXT = COMPLETED_MESSAGE.getBytes(Charset.forName("US-ASCII"));
+    /** An operation byte beyond ASCII is the first of a character's bytes, which the response cannot show. */
+    private static final String UNSHOWN = "\uFFFD";
 
-    private final int operand1;
-    private final int operand2;
-    private final String operationText;
-    private final long result;
-    private final String message;
-    private final String document;
+    /** The record, which nothing changes; every field is read from it when asked for. */
+    private final byte[] record;
+    /** The response document, made on first use; any thread that makes it makes the same. */
+    private String document;
 
-    Answer(int operand1, int operand2, String operationText, long result, String message, String document) {
-        this.operand1 = operand1;
-        this.operand2 = operand2;
-        this.operationText = operationText;
-        this.result = result;
-        this.message = message;
-        this.document = document;
+    Answer(byte[] record) {
+        this.record = record;
     }
 
     /**
@@ -38,7 +39,7 @@ public final class Answer {
      * @return the record's first operand
      */
     public int operand1() {
-        return operand1;
+        return Record.int32(record, Record.OPERAND_1);
     }
 
     /**
@@ -47,7 +48,7 @@ public final class Answer {
      * @return the record's second operand
      */
     public int operand2() {
-        return operand2;
+        return Record.int32(record, Record.OPERAND_2);
     }
 
     /**
@@ -57,7 +58,7 @@ public final class Answer {
      *     the three (see {@link #operationText()})
      */
     public Operation operation() {
-        return operationText.length() == 1 ? Operation.orNull(operationText.charAt(0)) : null;
+        return Operation.orNull((char) (record[Record.OPERATION] & 0xFF));
     }
 
     /**
@@ -70,7 +71,8 @@ public final class Answer {
      * @return the operation's text, one character
      */
     public String operationText() {
-        return operationText;
+        byte operation = record[Record.OPERATION];
+        return operation < 0 ? UNSHOWN : String.valueOf((char) operation);
     }
 
     /**
@@ -80,7 +82,7 @@ public final class Answer {
      * @return the record's result
      */
     public long result() {
-        return result;
+        return Record.int64(record, Record.RESULT);
     }
 
     /**
@@ -90,7 +92,13 @@ public final class Answer {
      * @return the record's message, without its trailing spaces
      */
     public String message() {
-        return message;
+        if (Record.messageIs(record, COMPLETED_TEXT)) {
+            return COMPLETED_MESSAGE;
+        }
+        if (Record.messageIs(record, OVERFLOW_TEXT)) {
+            return OVERFLOW_MESSAGE;
+        }
+        throw new IllegalStateException("the library's record holds none of the calculator's messages");
     }
 
     /**
@@ -100,7 +108,7 @@ public final class Answer {
      * @return true after an overflow
      */
     public boolean overflowed() {
-        return OVERFLOW_MESSAGE.equals(message);
+        return Record.messageIs(record, OVERFLOW_TEXT);
     }
 
     /**
@@ -109,7 +117,15 @@ public final class Answer {
      * @return the whole response
      */
     public String document() {
-        return document;
+        String made = document;
+        if (made == null) {
+            made = Reckoner.responseDocument(record);
+            if (made == null) {
+                throw new IllegalStateException("the library made no response document");
+            }
+            document = made;
+        }
+        return made;
     }
 
     /**
@@ -120,7 +136,13 @@ public final class Answer {
      */
     @Override
     public boolean equals(Object other) {
-        return other instanceof Answer && ((Answer) other).document.equals(document);
+        if (!(other instanceof Answer)) {
+            return false;
+        }
+        Answer answer = (Answer) other;
+        // Equal records make equal documents; unequal ones may too, for
+        // operation bytes the response shows alike.
+        return Arrays.equals(answer.record, record) || answer.document().equals(document());
     }
 
     /**
@@ -130,7 +152,7 @@ public final class Answer {
      */
     @Override
     public int hashCode() {
-        return document.hashCode();
+        return document().hashCode();
     }
 
     /**
@@ -142,6 +164,7 @@ public final class Answer {
      */
     @Override
     public String toString() {
-        return operand1 + " " + Characters.shown(operationText) + " " + operand2 + " = " + result + " (" + message + ")";
+        return operand1() + " " + Characters.shown(operationText()) + " " + operand2() + " = " + result() + " ("
+                + message() + ")";
     }
 }

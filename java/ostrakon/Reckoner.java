@@ -1,6 +1,7 @@
 package ostrakon;
 
 import java.util.Objects;
+import java.util.Optional;
 
 /**
  * The host side of the native calculator: typed calls, {@link #compute} and
@@ -14,14 +15,15 @@ import java.util.Objects;
  *   <li>the file named by the system property {@value #LIBRARY_PROPERTY}
  *       (an absolute path), when it is set;</li>
  *   <li>the library inside the jar for this JVM's operating system and
- *       architecture (Linux on x86-64, AArch64 and s390x; Windows on x86-64
- *       and 32-bit x86), copied to a new file of the temporary folder that
- *       only its owner can read and write; copies that ended JVMs left there
- *       are removed;</li>
+ *       architecture (the package's overview names the platforms), copied to a folder of the user's cache folder (or
+ *       of the temporary folder) that no other user can write or rename, and
+ *       reused from there while it holds the jar's bytes;</li>
  *   <li>{@code System.loadLibrary("ostrakon")}, from {@code java.library.path}.</li>
  * </ol>
- * When none of them succeeds the class fails to initialise with an
- * {@link UnsatisfiedLinkError} that names the platform and what each way found.
+ * When none of them succeeds, making a calculator throws an
+ * {@link UnsatisfiedLinkError} that names the platform and what each way
+ * found, every time; {@link #isAvailable} and {@link #unavailableReason}
+ * ask without throwing, for a host that can do without the calculator.
  *
  * <p>From JDK 24 on, loading a library is a restricted method: the JVM warns
  * on standard error unless native access is enabled for the code that loads
@@ -42,15 +44,50 @@ public final class Reckoner {
     /** System property naming the library file, an absolute path; optional. */
     public static final String LIBRARY_PROPERTY = "ostrakon.library";
 
-    /** The response to a rejected request: the root's start tag alone. */
-    private static final String REJECTION = "<RECKONER-INTERFACE>";
+    /** Why the library did not load, kept so that every use says it, not the first alone; null once loaded. */
+    private static final UnsatisfiedLinkError LOAD_FAILURE = loadLibrary();
 
-    static {
-        NativeLibrary.load(System.getProperty(LIBRARY_PROPERTY));
+    private static UnsatisfiedLinkError loadLibrary() {
+        try {
+            NativeLibrary.load(System.getProperty(LIBRARY_PROPERTY));
+            return null;
+        } catch (UnsatisfiedLinkError e) {
+            return e;
+        }
     }
 
-    /** Makes a calculator; every instance shares the one library state. */
-    public Reckoner() {}
+    /**
+     * Makes a calculator; every instance shares the one library state.
+     *
+     * @throws UnsatisfiedLinkError when the native library could not be
+     *     loaded, each time with the message of {@link #unavailableReason}
+     *     and the loader's error as its cause
+     */
+    public Reckoner() {
+        if (LOAD_FAILURE != null) {
+            throw (UnsatisfiedLinkError) new UnsatisfiedLinkError(LOAD_FAILURE.getMessage()).initCause(LOAD_FAILURE);
+        }
+    }
+
+    /**
+     * Whether the native library is loaded, so that a calculator can be
+     * made. The first use of the class tries to load it, once for the JVM.
+     *
+     * @return true when the library is loaded
+     */
+    public static boolean isAvailable() {
+        return LOAD_FAILURE == null;
+    }
+
+    /**
+     * Why the native library could not be loaded: the platform and what each
+     * way of loading it found.
+     *
+     * @return the loader's message, or empty when the library is loaded
+     */
+    public static Optional<String> unavailableReason() {
+        return LOAD_FAILURE == null ? Optional.empty() : Optional.of(LOAD_FAILURE.getMessage());
+    }
 
     /**
      * Computes one operation on two operands. The request sets all three
@@ -65,7 +102,7 @@ public final class Reckoner {
      */
     public Answer compute(int operand1, Operation operation, int operand2) {
         Objects.requireNonNull(operation, "operation");
-        return respond(request(operand1, operation, operand2));
+        return new Answer(Door.compute(operand1, operation.symbol(), operand2));
     }
 
     /**
@@ -99,14 +136,11 @@ public final class Reckoner {
      */
     public Answer respond(String requestDocument) {
         Objects.requireNonNull(requestDocument, "requestDocument");
-        String response = reckonerXmlInterface(requestDocument);
-        if (response == null) {
-            throw new IllegalStateException("the library returned no response");
-        }
-        if (response.equals(REJECTION)) {
+        byte[] record = Door.respond(requestDocument);
+        if (record == null) {
             throw Diagnosis.rejection(requestDocument, diagnose(requestDocument));
         }
-        return ResponseReader.read(response);
+        return new Answer(record);
     }
 
     /**
@@ -126,4 +160,19 @@ public final class Reckoner {
      * found: the value {@link Diagnosis} reads. Called after a rejection only.
      */
     static native long diagnose(String request);
+
+    /**
+     * Reads the first count units of the array as {@link #reckonerXmlInterface}
+     * reads a string of them, a count of more than 32,767 as a request too
+     * long to read, and computes it; an accepted request's record goes into
+     * the array record. Returns {@link JniDoor#ACCEPTED}, {@link JniDoor#REJECTED},
+     * or another value when the library could not take the request.
+     */
+    static native int respondUnits(char[] units, int count, byte[] record);
+
+    /** Computes the request that sets the three fields, as {@link #respondUnits} would its document. */
+    static native int computeFields(int operand1, int operand2, char operation, byte[] record);
+
+    /** The response document of an accepted request's record, as {@link #reckonerXmlInterface} returns it. */
+    static native String responseDocument(byte[] record);
 }

@@ -27,4 +27,13 @@ final class ExchangeFloor {
     static native String previousEntry(String request);
 
     static native int chosenReading();
+
+    /** A pool of requests' modified UTF-8 for {@link #xml2calcRun}: the bytes and each one's start, and the end. */
+    static native long newPool(byte[] bytes, int[] starts);
+
+    static native long xml2calcRun(long pool, int next, int count);
+
+    static native int unitsIn(char[] units, int count, boolean critical);
+
+    static native int recordOut(byte[] record, boolean critical);
 }

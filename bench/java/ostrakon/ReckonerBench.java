@@ -166,7 +166,7 @@ public final class ReckonerBench {
         return rates.sum();
     }
 
-    private static double median(double[] values) {
+    static double median(double[] values) {
         double[] sorted = values.clone();
         Arrays.sort(sorted);
         int middle = sorted.length / 2;
@@ -185,7 +185,7 @@ public final class ReckonerBench {
     }
 
     /** Whole requests of exactly size bytes, any 32-bit operands, the shape's filler before the fields. */
-    private static String[] padded(int count, int size, String shape) {
+    static String[] padded(int count, int size, String shape) {
         Random random = new Random(size * 31L + shape.hashCode());
         String[] requests = new String[count];
         for (int i = 0; i < count; i++) {

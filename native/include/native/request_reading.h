@@ -36,4 +36,14 @@ std::int32_t overlong_length_word();
 // whatever an overlong request's conversion reached.
 std::int32_t read_request(JNIEnv* env, jstring request, char* buffer, RequestReading reading);
 
+// The first count units of a Java char array, read as read_request reads a
+// string's: copied out in pieces (GetCharArrayRegion), each converted
+// straight into the buffer. count is at most the array's length.
+std::int32_t read_units_in_pieces(JNIEnv* env, jcharArray units, jsize count, char* buffer);
+
+// Count units in memory, converted into the buffer at once, for a caller
+// that holds them (a critical region of a Java array, or a foreign
+// function's argument); returns the length word as read_request does.
+std::int32_t convert_units(const jchar* units, std::size_t count, char* buffer);
+
 }  // namespace ostrakon

@@ -14,6 +14,8 @@ import java.util.Set;
 import java.util.TreeSet;
 import java.util.jar.Attributes;
 import java.util.jar.JarEntry;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 import java.util.jar.JarFile;
 import java.util.stream.Collectors;
 import org.junit.jupiter.api.Test;
@@ -64,6 +66,23 @@ class CompanionJarsTest {
                     .collect(Collectors.toCollection(TreeSet::new));
             assertEquals(new TreeSet<>(Arrays.asList("ostrakon/Answer.html", "ostrakon/Operation.html",
                     "ostrakon/Reckoner.html", "ostrakon/RejectedRequestException.html")), pages);
+        }
+    }
+
+    /**
+     * The overview names every platform a library is made for, as the jar's
+     * folders name them, and no other.
+     */
+    @Test
+    void theOverviewNamesEveryPlatformOfTheJar() throws IOException {
+        try (JarFile jar = new JarFile(beside("ostrakon-javadoc.jar"))) {
+            Matcher named = Pattern.compile("<code>([a-z]+-[a-z0-9_]+)</code>")
+                    .matcher(text(jar, "ostrakon/package-summary.html"));
+            Set<String> platforms = new TreeSet<>();
+            while (named.find()) {
+                platforms.add(named.group(1));
+            }
+            assertEquals(new TreeSet<>(Platforms.all()), platforms);
         }
     }
 

@@ -3,27 +3,16 @@ package ostrakon;
 import static ostrakon.Documents.completed;
 import static org.junit.jupiter.api.Assertions.assertAll;
 import static org.junit.jupiter.api.Assertions.assertEquals;
-import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
-import java.io.BufferedReader;
-import java.io.ByteArrayInputStream;
-import java.io.File;
 import java.io.IOException;
-import java.io.InputStream;
-import java.io.InputStreamReader;
-import java.nio.channels.FileChannel;
-import java.nio.channels.FileLock;
-import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.StandardOpenOption;
-import java.util.ArrayList;
 import java.util.List;
-import java.util.stream.Collectors;
-import java.util.stream.Stream;
+import java.util.Map;
+import ostrakon.JarRuns.Outcome;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -31,11 +20,9 @@ import org.junit.jupiter.params.provider.CsvSource;
 
 /**
  * How the host finds its library: the jar's folder for each platform, the
- * copies that ended JVMs leave behind, and the words of each error.
+ * library property, and the words of each error.
  */
 class NativeLibraryTest {
-    private record Outcome(int exitCode, String stdout, String stderr) {}
-
     @ParameterizedTest
     @CsvSource(nullValues = "none", value = {
         "Linux, amd64, linux-x86_64",
@@ -112,42 +99,6 @@ class NativeLibraryTest {
                         + Reckoner.LIBRARY_PROPERTY + " to its absolute path"), outcome.stderr()));
     }
 
-    @Test
-    void aTemporaryFolderThatCannotBeWrittenGivesTheCauseAndWhatToDo(@TempDir Path folder) throws Exception {
-        String missing = folder.resolve("nonexistent").resolve("dir").toString();
-        Outcome outcome = runCliWithTheJar(folder, List.of("-Djava.io.tmpdir=" + missing,
-                "-Djava.library.path=" + folder));
-        assertNotEquals(0, outcome.exitCode());
-        assertAll(
-                () -> assertTrue(outcome.stderr().contains("UnsatisfiedLinkError"), outcome.stderr()),
-                () -> assertTrue(outcome.stderr().contains("could not be written to the temporary folder " + missing),
-                        outcome.stderr()),
-                () -> assertTrue(outcome.stderr().contains("NoSuchFileException"), outcome.stderr()),
-                () -> assertTrue(outcome.stderr().contains(WHAT_TO_DO), outcome.stderr()),
-                () -> assertTrue(outcome.stderr().contains("System.loadLibrary(\"ostrakon\") failed"), outcome.stderr()));
-    }
-
-    private static final String WHAT_TO_DO = "set java.io.tmpdir to a folder where files can be written and run,"
-            + " or set ostrakon.library to the absolute path of the library";
-
-    /**
-     * A copy in the temporary folder that the system will not load, as in a
-     * folder mounted without the right to run programs: the error says what
-     * to do, and the copy and its marker are gone.
-     */
-    @Test
-    void aCopyThatCannotBeLoadedGivesWhatToDoAndLeavesNothing(@TempDir Path folder) throws Exception {
-        NativeLibrary.Attempts attempts = new NativeLibrary.Attempts();
-        InputStream notALibrary = new ByteArrayInputStream(libraryOfAnotherMachine());
-        assertFalse(NativeLibrary.loadFromStream("linux-x86_64", notALibrary, folder, attempts));
-        String message = attempts.error("failed").getMessage();
-        assertAll(
-                () -> assertTrue(message.contains("the jar's library for linux-x86_64, copied to " + folder), message),
-                () -> assertTrue(message.contains("could not be loaded"), message),
-                () -> assertTrue(message.contains(WHAT_TO_DO), message),
-                () -> assertEquals(List.of(), names(folder)));
-    }
-
     /** The library property's faults, each named with the property and the path. */
     @Test
     void aBadLibraryPropertyNamesThePropertyAndThePath(@TempDir Path folder) throws Exception {
@@ -167,35 +118,11 @@ class NativeLibraryTest {
     }
 
     /**
-     * Copies whose JVM has ended are removed at the next load: one with an
-     * unlocked marker (a JVM killed, whose lock the system released) and one
-     * without a marker (a DLL that Windows kept past its JVM's exit). A copy
-     * whose marker a live JVM holds, this one, stays, as does a file of
-     * another name. The new JVM's own copy is gone after it exits.
-     */
-    @Test
-    void theNextLoadRemovesTheCopiesOfEndedJvmsAndKeepsLiveOnes(@TempDir Path folder) throws Exception {
-        Path tmp = Files.createDirectory(folder.resolve("tmp"));
-        plant(tmp, "ostrakon-111-libostrakon.so", true);
-        plant(tmp, "ostrakon-222-ostrakon.dll", false);
-        plant(tmp, "ostrakon-333-libostrakon.so", true);
-        Files.writeString(tmp.resolve("ostrakon-notes.txt"), "kept");
-        try (FileChannel live = FileChannel.open(tmp.resolve("ostrakon-333-libostrakon.so.lock"), StandardOpenOption.WRITE)) {
-            FileLock lock = live.lock();
-            Outcome outcome = runCliWithTheJar(folder, List.of("-Djava.io.tmpdir=" + tmp), "12", "+", "30");
-            assertEquals(0, outcome.exitCode(), outcome.stderr());
-            assertTrue(lock.isValid());
-        }
-        assertEquals(List.of("ostrakon-333-libostrakon.so", "ostrakon-333-libostrakon.so.lock", "ostrakon-notes.txt"),
-                names(tmp));
-    }
-
-    /**
      * The library this JVM loaded, marked as made for another machine
      * (AArch64): the JVM reads its headers without a word, and the system
      * refuses to load it.
      */
-    private static byte[] libraryOfAnotherMachine() throws IOException {
+    static byte[] libraryOfAnotherMachine() throws IOException {
         byte[] library = Files.readAllBytes(Path.of(System.getProperty(Reckoner.LIBRARY_PROPERTY)));
         // The ELF header's e_machine, little-endian at byte 18.
         library[18] = (byte) 183;
@@ -203,64 +130,9 @@ class NativeLibraryTest {
         return library;
     }
 
-    /**
-     * A JVM killed with its library loaded leaves its copy, which a JVM
-     * still running keeps while it runs and the next load removes once it is
-     * gone.
-     */
-    @Test
-    void theCopyOfAKilledJvmIsRemovedByTheNextLoad(@TempDir Path folder) throws Exception {
-        Path tmp = Files.createDirectory(folder.resolve("tmp"));
-        List<String> holder = JavaCommand.forClassPath();
-        holder.addAll(List.of("-Djava.io.tmpdir=" + tmp, "-cp", System.getProperty("java.class.path"),
-                LibraryHolder.class.getName()));
-        Process killed = new ProcessBuilder(holder).redirectError(ProcessBuilder.Redirect.INHERIT).start();
-        try (BufferedReader out = new BufferedReader(new InputStreamReader(killed.getInputStream(), StandardCharsets.UTF_8))) {
-            assertEquals(completed(12, 30, "+", 42), out.readLine());
-            List<String> leftBehind = names(tmp);
-            assertEquals(2, leftBehind.size(), leftBehind.toString());
-            assertEquals(0, runCliWithTheJar(folder, List.of("-Djava.io.tmpdir=" + tmp), "1", "+", "2").exitCode());
-            assertEquals(leftBehind, names(tmp), "a running JVM's copy is kept");
-            killed.destroyForcibly().waitFor();
-            assertEquals(leftBehind, names(tmp), "a killed JVM leaves its copy");
-        } finally {
-            killed.destroyForcibly().waitFor();
-        }
-        assertEquals(0, runCliWithTheJar(folder, List.of("-Djava.io.tmpdir=" + tmp), "1", "+", "2").exitCode());
-        assertEquals(List.of(), names(tmp));
-    }
-
-    private static void plant(Path folder, String copy, boolean withMarker) throws IOException {
-        Files.writeString(folder.resolve(copy), "a copy");
-        if (withMarker) {
-            Files.writeString(folder.resolve(copy + ".lock"), "");
-        }
-    }
-
-    private static List<String> names(Path folder) throws IOException {
-        try (Stream<Path> entries = Files.list(folder)) {
-            return entries.map(p -> p.getFileName().toString()).sorted().collect(Collectors.toList());
-        }
-    }
-
-    /**
-     * The calculator in a fresh JVM of this one's JDK, with JNI checking, in
-     * the folder given, started as java -jar ostrakon.jar.
-     */
+    /** The calculator in a fresh JVM, in the folder given, started as java -jar ostrakon.jar. */
     private static Outcome runCliWithTheJar(Path folder, List<String> options, String... args)
             throws IOException, InterruptedException {
-        List<String> command = new ArrayList<>(List.of(
-                Path.of(System.getProperty("java.home"), "bin", "java").toString(), "-Xcheck:jni"));
-        command.addAll(options);
-        command.addAll(List.of("-jar", new File(System.getProperty("ostrakon.test.jar")).getAbsolutePath()));
-        command.addAll(List.of(args));
-        Path stdout = folder.resolve("stdout");
-        Path stderr = folder.resolve("stderr");
-        Process process = new ProcessBuilder(command).directory(folder.toFile())
-                .redirectInput(ProcessBuilder.Redirect.from(new File("/dev/null")))
-                .redirectOutput(stdout.toFile()).redirectError(stderr.toFile()).start();
-        int exitCode = process.waitFor();
-        return new Outcome(exitCode, Files.readString(stdout, StandardCharsets.UTF_8),
-                Files.readString(stderr, StandardCharsets.UTF_8));
+        return JarRuns.run(folder, Map.of("XDG_CACHE_HOME", folder.resolve("cache").toString()), options, args);
     }
 }

@@ -53,13 +53,17 @@ class PackagedLibraryTest {
         ReckonerTest.callConcurrently(16, 1_000);
     }
 
-    /** The jar's library is loaded from a file of the temporary folder that only its owner may read or write. */
+    /**
+     * The jar's library is loaded from an owner-only copy in an owner-only
+     * folder of the user's cache folder (which the test gives in XDG_CACHE_HOME).
+     */
     @Test
-    void theLibraryIsLoadedFromAFreshOwnerOnlyFile() throws IOException {
-        Path tmp = Path.of(System.getProperty("java.io.tmpdir")).toRealPath();
+    void theLibraryIsLoadedFromAnOwnerOnlyCopyInTheCacheFolder() throws IOException {
+        Path cache = Path.of(System.getenv("XDG_CACHE_HOME")).toRealPath();
         Path file = mappedCopy();
-        assertEquals(tmp, file.getParent().toRealPath());
+        assertEquals(cache.resolve("ostrakon"), file.getParent());
         assertEquals("rw-------", PosixFilePermissions.toString(Files.getPosixFilePermissions(file)));
+        assertEquals("rwx------", PosixFilePermissions.toString(Files.getPosixFilePermissions(file.getParent())));
     }
 
     /**
@@ -80,9 +84,9 @@ class PackagedLibraryTest {
 
     /** The copy of the jar's library that this JVM maps. */
     private static Path mappedCopy() throws IOException {
-        Matcher mapped = Pattern.compile("(/\\S*/ostrakon-\\S*-libostrakon\\.so)$", Pattern.MULTILINE)
+        Matcher mapped = Pattern.compile("(/\\S*/cached-\\S*-libostrakon\\.so)$", Pattern.MULTILINE)
                 .matcher(Files.readString(Path.of("/proc/self/maps")));
-        assertTrue(mapped.find(), "no extracted library is mapped");
+        assertTrue(mapped.find(), "no copy of the jar's library is mapped");
         return Path.of(mapped.group(1));
     }
 

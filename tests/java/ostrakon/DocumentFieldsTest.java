@@ -8,7 +8,7 @@ import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.ValueSource;
 
 /** The reader of the library's response layout refuses anything else rather than guess. */
-class ResponseReaderTest {
+class DocumentFieldsTest {
     private static final String HEAD = "<RECKONER-INTERFACE><RI-OPERAND-1>1</RI-OPERAND-1><RI-OPERAND-2>2</RI-OPERAND-2>";
     private static final String TAIL = "<RI-RESULT>0</RI-RESULT><RI-RESULT-MESSAGE>Completed successfully"
             + "</RI-RESULT-MESSAGE></RECKONER-INTERFACE>";
@@ -26,14 +26,14 @@ class ResponseReaderTest {
         "<RECKONER-INTERFACE><RI-OPERAND-1>2147483648</RI-OPERAND-1>",
     })
     void anythingButTheLayoutIsRefused(String response) {
-        assertThrows(IllegalStateException.class, () -> ResponseReader.read(response));
+        assertThrows(IllegalStateException.class, () -> new DocumentFields(response));
     }
 
     @ParameterizedTest
     @ValueSource(strings = {"\u0001", "\n", "\u001f"})
     void aControlCharacterInHexFormIsDecoded(String operation) {
         String hex = String.format("%02X", (int) operation.charAt(0));
-        Answer answer = ResponseReader.read(HEAD + "<hex.RI-OPERATION>" + hex + "</hex.RI-OPERATION>" + TAIL);
-        assertEquals(operation, answer.operationText());
+        DocumentFields answer = new DocumentFields(HEAD + "<hex.RI-OPERATION>" + hex + "</hex.RI-OPERATION>" + TAIL);
+        assertEquals(operation, answer.operationText);
     }
 }

@@ -1,14 +1,15 @@
 package ostrakon;
 
 /**
- * Reads an accepted request's response into an {@link Answer}. The library
+ * The fields of an accepted request's response document, read from its text
+ * alone: what the tests hold an {@link Answer} to. The library
  * writes the whole record in one layout: the root's start tag, one element a
  * field in the record's order, the root's end tag, no white space. A
  * character field goes out either as its text, with the five predefined
  * references, or, when it holds a control character, as the hexadecimal
  * digits of its bytes in an element whose name has {@code hex.} before it.
  */
-final class ResponseReader {
+final class DocumentFields {
     private static final String ROOT_START = "<RECKONER-INTERFACE>";
     private static final String ROOT_END = "</RECKONER-INTERFACE>";
     private static final String HEX_START = "<hex.";
@@ -35,30 +36,27 @@ final class ResponseReader {
         }
     }
 
+    final int operand1;
+    final int operand2;
+    final String operationText;
+    final long result;
+    final String message;
     private final String document;
     private int at;
 
-    private ResponseReader(String document) {
-        this.document = document;
-    }
-
     /** @throws IllegalStateException when the document is not in the library's layout */
-    static Answer read(String document) {
-        return new ResponseReader(document).answer();
-    }
-
-    private Answer answer() {
+    DocumentFields(String document) {
+        this.document = document;
         expect(ROOT_START);
-        int operand1 = parseInt(field(OPERAND_1));
-        int operand2 = parseInt(field(OPERAND_2));
-        String operation = field(OPERATION);
-        long result = parseLong(field(RESULT));
-        String message = field(MESSAGE);
+        operand1 = parseInt(field(OPERAND_1));
+        operand2 = parseInt(field(OPERAND_2));
+        operationText = field(OPERATION);
+        result = parseLong(field(RESULT));
+        message = field(MESSAGE);
         expect(ROOT_END);
         if (at != document.length()) {
             throw malformed("text after the root's end tag");
         }
-        return new Answer(operand1, operand2, operation, result, message, document);
     }
 
     /** The field's text, decoded. */

@@ -1,0 +1,88 @@
+package ostrakon;
+
+import static java.lang.foreign.ValueLayout.ADDRESS;
+import static java.lang.foreign.ValueLayout.JAVA_BYTE;
+import static java.lang.foreign.ValueLayout.JAVA_INT;
+
+import java.lang.foreign.Arena;
+import java.lang.foreign.FunctionDescriptor;
+import java.lang.foreign.Linker;
+import java.lang.foreign.MemorySegment;
+import java.lang.foreign.SymbolLookup;
+import java.lang.invoke.MethodHandle;
+
+/**
+ * The typed calls through the JVM's foreign-function interface: the
+ * library's C entries of its typed door, the same steps as its JNI methods.
+ * A request takes two calls. The first reads the units from the thread's
+ * array in place and parses them; it is a critical call, which holds off the
+ * collector, and waits for nothing. The second settles the fields it found
+ * on the library's state, where it may wait, so it is an ordinary call, and
+ * puts the record into a segment of the thread's own, from which it is
+ * copied into the answer's array.
+ */
+final class ForeignDoor {
+    private static final FunctionDescriptor SETTLING =
+            FunctionDescriptor.of(JAVA_INT, JAVA_INT, JAVA_INT, JAVA_INT, ADDRESS);
+    private static final MethodHandle READ = entry("ostrakon_read_utf16",
+            FunctionDescriptor.of(JAVA_INT, ADDRESS, JAVA_INT, ADDRESS), Linker.Option.critical(true));
+    private static final MethodHandle SETTLE = entry("ostrakon_settle", SETTLING);
+    private static final MethodHandle COMPUTE = entry("ostrakon_compute", SETTLING);
+    private static final int READ_DONE = 0;
+    private static final ThreadLocal<Scratch> OF_THREAD = ThreadLocal.withInitial(Scratch::new);
+
+    /** An entry of the library that the host class loaded; used only where native access is enabled. */
+    @SuppressWarnings("restricted")
+    private static MethodHandle entry(String name, FunctionDescriptor descriptor, Linker.Option... options) {
+        MemorySegment address = SymbolLookup.loaderLookup().find(name).orElseThrow();
+        return Linker.nativeLinker().downcallHandle(address, descriptor, options);
+    }
+
+    /** The fields a request set, between the two calls, and the record's segment. */
+    private static final class Scratch {
+        final int[] fields = new int[3];
+        final MemorySegment record = Arena.ofAuto().allocate(Record.SIZE);
+    }
+
+    private ForeignDoor() {}
+
+    /** Whether this code may call foreign functions without the JVM's warning. */
+    static boolean available() {
+        return ForeignDoor.class.getModule().isNativeAccessEnabled();
+    }
+
+    static byte[] respond(String request) {
+        Scratch scratch = OF_THREAD.get();
+        char[] units = ThreadUnits.of(request);
+        try {
+            int read = (int) READ.invokeExact(MemorySegment.ofArray(units), request.length(),
+                    MemorySegment.ofArray(scratch.fields));
+            if (read != READ_DONE) {
+                return JniDoor.settled(read, null);
+            }
+            int[] fields = scratch.fields;
+            return copied((int) SETTLE.invokeExact(fields[0], fields[1], fields[2], scratch.record), scratch.record);
+        } catch (RuntimeException | Error e) {
+            throw e;
+        } catch (Throwable e) {
+            throw new IllegalStateException(e);
+        }
+    }
+
+    static byte[] compute(int operand1, char operation, int operand2) {
+        Scratch scratch = OF_THREAD.get();
+        try {
+            return copied((int) COMPUTE.invokeExact(operand1, operand2, (int) operation, scratch.record), scratch.record);
+        } catch (RuntimeException | Error e) {
+            throw e;
+        } catch (Throwable e) {
+            throw new IllegalStateException(e);
+        }
+    }
+
+    private static byte[] copied(int outcome, MemorySegment segment) {
+        byte[] record = new byte[Record.SIZE];
+        MemorySegment.copy(segment, JAVA_BYTE, 0, record, 0, Record.SIZE);
+        return JniDoor.settled(outcome, record);
+    }
+}

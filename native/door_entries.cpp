@@ -1,0 +1,44 @@
+// The typed door's C entries, for a host that calls the library's functions
+// directly (the JVM's foreign-function interface): the same steps as the
+// JNI door's, with the request's reading and its settling in two calls, so
+// that a caller that lets the first read its memory in place (and so holds
+// off its collector) never does that while the second waits for the state.
+#include "ostrakon/ostrakon.h"
+
+#include "door.h"
+#include "native/exchange_buffer.h"
+#include "native/request_reading.h"
+
+namespace {
+
+using ostrakon::door::Outcome;
+using ostrakon::door::PackedFields;
+
+std::int32_t code(Outcome outcome) { return static_cast<std::int32_t>(outcome); }
+
+}  // namespace
+
+extern "C" int32_t ostrakon_read_utf16(const uint16_t* units, int32_t count, int32_t* fields) {
+    if ((units == nullptr && count != 0) || count < 0 || fields == nullptr) return code(Outcome::refused);
+    char* const buffer = ostrakon::thread_exchange_buffer();
+    if (buffer == nullptr) return code(Outcome::refused);
+    const std::int32_t length_word = ostrakon::convert_units(units, static_cast<std::size_t>(count), buffer);
+    const PackedFields packed = ostrakon::door::pack(ostrakon::door::read_fields(buffer, length_word));
+    fields[0] = packed.operand_1;
+    fields[1] = packed.operand_2;
+    fields[2] = packed.operation_and_set;
+    return code(Outcome::accepted);
+}
+
+extern "C" int32_t ostrakon_settle(int32_t operand_1, int32_t operand_2, int32_t operation_and_set, uint8_t* record) {
+    if (record == nullptr) return code(Outcome::refused);
+    const ostrakon::RequestFields fields = ostrakon::door::unpack({operand_1, operand_2, operation_and_set});
+    return code(ostrakon::door::settle(fields, ostrakon::RecordView{record, ostrakon::kRecordSize}));
+}
+
+extern "C" int32_t ostrakon_compute(int32_t operand_1, int32_t operand_2, int32_t operation, uint8_t* record) {
+    if (record == nullptr) return code(Outcome::refused);
+    const ostrakon::RequestFields fields =
+        ostrakon::door::computed_fields(operand_1, operand_2, static_cast<char>(operation));
+    return code(ostrakon::door::settle(fields, ostrakon::RecordView{record, ostrakon::kRecordSize}));
+}

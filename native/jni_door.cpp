@@ -1,0 +1,96 @@
+// The JNI functions of the host's typed door, its static native methods
+// respondUnits, computeFields and responseDocument: a request in as UTF-16
+// units in an array of the calling thread's or as the three fields, an
+// accepted request's record out into an array of the caller's, and the
+// response document of a record when it is asked for.
+#include <jni.h>
+
+#include <cstdint>
+
+#include "door.h"
+#include "native/array_access.h"
+#include "native/exchange_buffer.h"
+#include "native/request_reading.h"
+#include "native/response_string.h"
+
+#if !defined(OSTRAKON_JNI_RESPOND_UNITS) || !defined(OSTRAKON_JNI_COMPUTE_FIELDS) || \
+    !defined(OSTRAKON_JNI_RESPONSE_DOCUMENT)
+#error "OSTRAKON_JNI_RESPOND_UNITS and the others name the door's JNI symbols; the build sets them"
+#endif
+
+namespace ostrakon {
+namespace {
+
+using door::Outcome;
+
+// From this many units on, a critical region reads the units faster than
+// the copying calls (docs/performance.md, the door's rows).
+constexpr jsize kCriticalFromUnits = 1024;
+
+// The record goes out by the copying call: at 145 bytes one call beats the
+// two of a critical region. The call checks the array's length itself and
+// raises ArrayIndexOutOfBoundsException for one too short.
+void put_record(JNIEnv* env, jbyteArray out, ConstRecordView record) { put_record_by_region(env, out, record); }
+
+std::optional<std::int32_t> read_units(JNIEnv* env, jcharArray units, jsize count, char* buffer) {
+    if (count >= kCriticalFromUnits) return read_units_critical(env, units, count, buffer);
+    return read_units_in_pieces(env, units, count, buffer);
+}
+
+// A count beyond the buffer's size is a request too long to read, whatever
+// the array holds; any other is at most the array's length.
+Outcome respond_units(JNIEnv* env, jcharArray units, jint count, jbyteArray out) {
+    if (env == nullptr || units == nullptr || out == nullptr || count < 0) return Outcome::refused;
+    char* const buffer = thread_exchange_buffer();
+    if (buffer == nullptr) return Outcome::refused;
+    std::optional<std::int32_t> length_word = overlong_length_word();
+    if (static_cast<std::size_t>(count) <= kExchangeBufferSize) {
+        if (count > env->GetArrayLength(units)) return Outcome::refused;
+        length_word = read_units(env, units, count, buffer);
+    }
+    if (!length_word) return Outcome::refused;
+    ReckonerInterface record;
+    const Outcome outcome = door::settle(door::read_fields(buffer, *length_word), record);
+    if (outcome == Outcome::accepted) put_record(env, out, record);
+    return outcome;
+}
+
+Outcome compute_fields(JNIEnv* env, jint operand_1, jint operand_2, jchar operation, jbyteArray out) {
+    if (env == nullptr || out == nullptr) return Outcome::refused;
+    ReckonerInterface record;
+    const Outcome outcome =
+        door::settle(door::computed_fields(operand_1, operand_2, static_cast<char>(operation)), record);
+    put_record(env, out, record);
+    return outcome;
+}
+
+jstring response_document(JNIEnv* env, jbyteArray in) {
+    if (env == nullptr || in == nullptr || env->GetArrayLength(in) != static_cast<jsize>(kRecordSize)) return nullptr;
+    char* const buffer = thread_exchange_buffer();
+    if (buffer == nullptr) return nullptr;
+    ReckonerInterface record;
+    env->GetByteArrayRegion(in, 0, static_cast<jsize>(kRecordSize), reinterpret_cast<jbyte*>(record.data()));
+    const std::size_t length = door::write_response(record, buffer);
+    buffer[length] = '\0';
+    return new_response_string(env, buffer, length);
+}
+
+}  // namespace
+}  // namespace ostrakon
+
+extern "C" {
+
+JNIEXPORT jint JNICALL OSTRAKON_JNI_RESPOND_UNITS(JNIEnv* env, jclass, jcharArray units, jint count, jbyteArray out) {
+    return static_cast<jint>(ostrakon::respond_units(env, units, count, out));
+}
+
+JNIEXPORT jint JNICALL OSTRAKON_JNI_COMPUTE_FIELDS(JNIEnv* env, jclass, jint operand_1, jint operand_2,
+                                                   jchar operation, jbyteArray out) {
+    return static_cast<jint>(ostrakon::compute_fields(env, operand_1, operand_2, operation, out));
+}
+
+JNIEXPORT jstring JNICALL OSTRAKON_JNI_RESPONSE_DOCUMENT(JNIEnv* env, jclass, jbyteArray record) {
+    return ostrakon::response_document(env, record);
+}
+
+}  // extern "C"
