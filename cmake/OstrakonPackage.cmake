@@ -35,14 +35,15 @@ function(ostrakon_deb_package target jar_target)
     COMMAND ${CMAKE_COMMAND} -E copy ${jar} ${work}/input/ostrakon.jar
     ${icon_commands}
     # The runtime without what a program does not use: the JDK's commands,
-    # manual pages and headers, the classes' debugging attributes and the
-    # native libraries' debugging symbols.
+    # manual pages and headers, the debugging attributes of the classes and,
+    # where objcopy is found, the native libraries' debugging sections
+    # (--strip-debug does both on Linux); make-deb.sh strips the symbols left.
     COMMAND ${JPACKAGE_EXECUTABLE} --type app-image --dest ${work}/image
             --name ostrakon --app-version ${PROJECT_VERSION}
             --vendor Ostrakon --copyright "The Ostrakon authors"
             --input ${work}/input --main-jar ostrakon.jar --main-class ostrakon.cli.ReckonerCli
             --add-modules java.desktop
-            --jlink-options "--strip-debug --strip-native-debug-symbols=exclude-debuginfo-files --no-man-pages --no-header-files --strip-native-commands"
+            --jlink-options "--strip-debug --no-man-pages --no-header-files --strip-native-commands"
     COMMAND ${resources}/make-deb.sh ${work}/image/ostrakon ${work}/icons ${work}/deb ${deb} ${PROJECT_VERSION}
     DEPENDS ${jar} ${jar_target} ${package_sources}
     COMMENT "Making the Debian package of the calculator"

@@ -17,7 +17,7 @@ package ostrakon;
 final class Diagnosis {
     static final long TOO_LONG = -1;
     static final long NOT_READ = -2;
-    static final int MAX_REQUEST_BYTES = 32_767;
+    static final int MAX_REQUEST_BYTES = Reckoner.MAX_REQUEST_BYTES;
     static final int MAX_DEPTH = 256;
     static final int MAX_ATTRIBUTES = 256;
 

@@ -44,6 +44,13 @@ public final class Reckoner {
     /** System property naming the library file, an absolute path; optional. */
     public static final String LIBRARY_PROPERTY = "ostrakon.library";
 
+    /**
+     * The longest request the library reads, in bytes of the JVM's modified
+     * UTF-8, in which a character beyond ASCII takes two or three bytes, one
+     * beyond the Basic Multilingual Plane six, and U+0000 two.
+     */
+    public static final int MAX_REQUEST_BYTES = 32_767;
+
     /** Why the library did not load, kept so that every use says it, not the first alone; null once loaded. */
     private static final UnsatisfiedLinkError LOAD_FAILURE = loadLibrary();
 

@@ -7,7 +7,7 @@ package ostrakon;
  */
 final class ThreadUnits {
     /** The most units a request the library reads can have: each takes at least one byte. */
-    static final int MOST = 32_767;
+    static final int MOST = Reckoner.MAX_REQUEST_BYTES;
     private static final int FIRST = 256;
     private static final ThreadLocal<ThreadUnits> OF_THREAD = new ThreadLocal<ThreadUnits>() {
         @Override

@@ -58,7 +58,7 @@ summary() {
 manual_page() {
     local page=$root/usr/share/man/man1/ostrakon.1
     mkdir -p "$(dirname "$page")"
-    help2man --no-info --section=1 --name="$(summary)" --version-string="$version" \
+    help2man --no-info --section=1 --name="$(summary)" \
         --output="$page" "$root/opt/ostrakon/bin/ostrakon"
     gzip -9n "$page"
 }
@@ -79,8 +79,12 @@ control_file() {
     while IFS= read -r -d '' file; do
         is_elf "$file" && elves+=("$file")
     done < <(find "$root" -type f -print0)
+    # The runtime's own libraries have no version in their names and some are
+    # plugins that others resolve: what dpkg-shlibdeps says of them is known.
     depends=$(cd "$work" && dpkg-shlibdeps -O --ignore-missing-info -l"$runtime" -l"$runtime/server" \
-        "${elves[@]}" | sed -n 's/^shlibs:Depends=//p')
+        "${elves[@]}" 2> >(grep -v -e "can't extract name and version from library name" \
+        -e "it's probably a plugin" -e "other similar warnings have been skipped" >&2) |
+        sed -n 's/^shlibs:Depends=//p')
     installed_size=$(du -sk --apparent-size "$root" | cut -f1)
     sed -e "s/@VERSION@/$debian_version/" -e "s/@INSTALLED_SIZE@/$installed_size/" \
         -e "s/@DEPENDS@/$depends/" "$sources/control" >"$root/DEBIAN/control"

@@ -140,36 +140,43 @@ check_command_line() {
     check "the command line through a link computes (said: $said)" test "$said" = 42
 }
 
-# The menu entry's command, its path in the package, given operands, computes
-# at once: its first line of standard output is the answer it shows. The
-# window's class is read while it is open.
-check_window() {
-    local entry exec_line said answer class wanted
-    entry=$(find "$root/usr/share/applications" -name '*.desktop' | head -n 1)
-    exec_line=$(sed -n 's/^Exec=ostrakon //p' "$entry")
-    wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
-    # shellcheck disable=SC2016,SC2086
-    said=$("$run_with_xvfb" bash -c '
-        "$1" $2 12 "*" 30 >"$3/window.out" 2>"$3/window.err" &
+# Starts a command with two operands on a virtual display; the window
+# computes at once. Prints the window's class, then the first line of its
+# standard output, the answer it shows.
+window_said() {
+    # shellcheck disable=SC2016
+    "$run_with_xvfb" bash -c '
+        "${@:2}" 12 "*" 30 >"$1/window.out" 2>"$1/window.err" &
         launcher=$!
         for _ in $(seq 600); do
-            [[ -s $3/window.out ]] && break
+            [[ -s $1/window.out ]] && break
             kill -0 "$launcher" 2>/dev/null || break
             sleep 0.1
         done
         window=$(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"Ostrakon calculator\".*/\1/p" | head -n 1)
-        class=$(xprop -id "$window" WM_CLASS 2>/dev/null | sed -n "s/.*= \"[^\"]*\", \"\([^\"]*\)\"$/\1/p")
+        xprop -id "$window" WM_CLASS 2>/dev/null | sed -n "s/.*= \"[^\"]*\", \"\([^\"]*\)\"$/\1/p"
         kill "$launcher" 2>/dev/null
         wait "$launcher" 2>/dev/null
-        echo "$class"
-        head -n 1 "$3/window.out"
-        cat "$3/window.err" >&2
-    ' _ "$app/bin/ostrakon" "$exec_line" "$root")
-    class=$(sed -n 1p <<<"$said")
-    answer=$(sed -n 2p <<<"$said")
-    check "the window shows 12 * 30 = 360 (it showed: ${answer:-nothing})" test "$answer" = "12 * 30 = 360"
-    check "the window's class is the menu entry's StartupWMClass, $wanted (it is: ${class:-none})" \
-        test -n "$wanted" -a "$class" = "$wanted"
+        head -n 1 "$1/window.out"
+        cat "$1/window.err" >&2
+    ' _ "$root" "$@"
+}
+
+# The menu entry's command, at its path in the package, shows the answer,
+# and its window's class is the entry's StartupWMClass; so is the class of
+# the window the jar opens with --gui.
+check_window() {
+    local entry exec_args said wanted java
+    entry=$(find "$root/usr/share/applications" -name '*.desktop' | head -n 1)
+    read -ra exec_args <<<"$(sed -n 's/^Exec=ostrakon //p' "$entry")"
+    wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
+    said=$(window_said "$app/bin/ostrakon" "${exec_args[@]}")
+    check "the window shows 12 * 30 = 360 (it showed: $(sed -n 2p <<<"$said"))" test "$(sed -n 2p <<<"$said")" = "12 * 30 = 360"
+    check "the window's class is the menu entry's StartupWMClass, $wanted (it is: $(sed -n 1p <<<"$said"))" \
+        test -n "$wanted" -a "$(sed -n 1p <<<"$said")" = "$wanted"
+    java=$(dirname "$jar_tool")/java
+    said=$(window_said "$java" -jar "$app/lib/app/ostrakon.jar" --gui)
+    check "the jar's window has the same class (it is: $(sed -n 1p <<<"$said"))" test "$(sed -n 1p <<<"$said")" = "$wanted"
 }
 
 check_fields

@@ -1,12 +1,13 @@
 package ostrakon.cli;
 
-import java.io.ByteArrayOutputStream;
+import java.io.FileDescriptor;
+import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.OutputStream;
 import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
-import java.util.ArrayList;
-import java.util.Arrays;
+import java.util.Collections;
 import java.util.List;
 import ostrakon.Answer;
 import ostrakon.Operation;
@@ -17,13 +18,20 @@ import ostrakon.input.OperandText;
 
 /**
  * Command-line calculator on {@link Reckoner}. Standard input and output are
- * UTF-8; {@code --help} prints the forms, the limits and the exit statuses.
+ * UTF-8; {@code --help} prints the forms, the options, the limits and the
+ * exit statuses.
  */
 public final class ReckonerCli {
     static final int COMPUTED = 0;
     static final int OVERFLOW = 1;
     static final int USAGE_ERROR = 2;
     static final int REJECTED = 3;
+    static final int LIBRARY_NOT_LOADED = 4;
+    static final int FAILED = 5;
+    /** The status of a command that SIGPIPE ends, 128 + 13, which a write to a pipe no one reads gives here. */
+    static final int PIPE_CLOSED = 141;
+    /** Not an exit status: the window is open and the JVM goes on until it closes. */
+    private static final int WINDOW_OPEN = -1;
 
     /**
      * Set by the {@code ostrakon} script to {@code true} or {@code false}:
@@ -32,40 +40,54 @@ public final class ReckonerCli {
     static final String TERMINAL_PROPERTY = "ostrakon.stdin.terminal";
 
     static final String USAGE = String.join("\n",
-            "usage: ostrakon [--value] OPERAND-1 OPERATION OPERAND-2",
-            "       ostrakon [--value] [-] < REQUEST-DOCUMENT",
-            "       ostrakon --gui [OPERAND-1 OPERATION OPERAND-2]",
-            "       ostrakon --help");
+            "Usage: ostrakon [--value] [--] OPERAND-1 OPERATION OPERAND-2",
+            "  or:  ostrakon [--value] [-] < REQUEST-DOCUMENT",
+            "  or:  ostrakon --gui [OPERAND-1 OPERATION OPERAND-2]",
+            "  or:  ostrakon --help | --version");
 
     static final String HELP = String.join("\n",
             USAGE,
-            "",
             "Computes with the Ostrakon library and prints its response document.",
             "",
-            "  OPERAND-1 OPERATION OPERAND-2",
-            "            computes one operation; OPERATION is +, - or * (quote the *",
-            "            for the shell: '*'). An operand is a decimal number, optionally",
-            "            signed and surrounded by white space, such as 12, -7 or 7.9.",
-            "  -         reads a whole request document from standard input, as",
-            "            happens too with no arguments when standard input is not a",
-            "            terminal.",
-            "  --value   prints the result alone, such as 42, instead of the document.",
-            "  --gui     opens the desktop calculator, with the operands filled in",
-            "            and computed when they are given.",
-            "  --help    prints this text.",
+            "With OPERAND-1 OPERATION OPERAND-2 it computes one operation: OPERATION is",
+            "+, - or * (quote the * for the shell: '*'), and an operand is a decimal",
+            "number, optionally signed and surrounded by white space, such as 12, -7 or",
+            "7.9. With -, or with no arguments when standard input is not a terminal,",
+            "it sends the request document on standard input, which must be UTF-8, as",
+            "it is.",
+            "",
+            "Options:",
+            "  --value    print the result alone, such as 42, instead of the document",
+            "  --gui      open the desktop calculator, with the operands filled in and",
+            "             computed when they are given",
+            "  --help     print this help and exit",
+            "  --version  print the version and the license and exit",
+            "  --         end the options: each argument after it is an operand, even",
+            "             one that begins with - (ostrakon --value -- -5 + 3 prints -2)",
             "",
             "Limits: operands are 32-bit, from -2147483648 to 2147483647; one beyond",
             "them is read as the nearest bound and a fraction is cut toward zero, each",
             "said on standard error. A product whose magnitude reaches 10^18 is an",
-            "overflow. A request document holds at most 32,767 bytes.",
+            "overflow. A request document holds at most 32,767 bytes, counted in the",
+            "JVM's modified UTF-8: a character beyond ASCII counts 2 or 3, U+0000 2, and",
+            "one beyond the Basic Multilingual Plane 6; a longer one is refused unread.",
+            "A document whose operation is none of + - * is answered with the result 0,",
+            "which is printed with a warning that it is not a computation.",
             "",
             "Exit status:",
-            "  0  computed",
-            "  1  the calculator reported an overflow (the document is still printed;",
-            "     with --value nothing is)",
-            "  2  usage error: wrong arguments, an operation other than + - *, or an",
-            "     operand that is not a number (nothing is computed)",
-            "  3  the request document was rejected; the reason is on standard error");
+            "  0    computed, or a document answered without a computation",
+            "  1    the calculator reported an overflow (the document is still printed;",
+            "       with --value nothing is)",
+            "  2    usage error: an unknown option, wrong arguments, an operation other",
+            "       than + - *, or an operand that is not a number (nothing is computed)",
+            "  3    the request document was rejected: not UTF-8, too long, or refused",
+            "       by the library; the reason, and its place, is on standard error",
+            "  4    the native library cannot be loaded; the loader's reason is on",
+            "       standard error",
+            "  5    another failure, said on standard error: standard input could not",
+            "       be read or standard output written (a full disk), out of memory",
+            "  141  standard output is a pipe that no one reads any more, as SIGPIPE",
+            "       ends a command; nothing is said");
 
     private ReckonerCli() {}
 
@@ -74,15 +96,12 @@ public final class ReckonerCli {
      * exits with the status {@code --help} lists.
      *
      * @param args the form's arguments, as {@code --help} prints them
-     * @throws IOException when standard input or output fails
-     * @throws InterruptedException when interrupted while the window is made
      */
-    public static void main(String[] args) throws IOException, InterruptedException {
-        if (args.length > 0 && args[0].equals("--gui")) {
-            ReckonerGui.main(Arrays.copyOfRange(args, 1, args.length));
-            return;
+    public static void main(String[] args) {
+        int status = run(args, System.in, stdinIsTerminal(), new FileOutputStream(FileDescriptor.out), System.err);
+        if (status != WINDOW_OPEN) {
+            System.exit(status);
         }
-        System.exit(run(args, System.in, stdinIsTerminal(), System.out, System.err));
     }
 
     private static boolean stdinIsTerminal() {
@@ -90,41 +109,83 @@ public final class ReckonerCli {
         return told != null ? Boolean.parseBoolean(told) : System.console() != null;
     }
 
-    static int run(String[] args, InputStream in, boolean terminal, PrintStream out, PrintStream err)
-            throws IOException {
-        List<String> rest = new ArrayList<>(Arrays.asList(args));
-        if (rest.equals(Arrays.asList("--help"))) {
+    /** The exit status, after what the form prints; each failure said in one line, or the loader's few. */
+    static int run(String[] args, InputStream in, boolean terminal, OutputStream out, PrintStream err) {
+        try {
+            return runForm(Arguments.parse(args), in, terminal, out, err);
+        } catch (Arguments.UsageError e) {
+            return usageError(err, e.getMessage());
+        } catch (RequestInput.Refused e) {
+            return rejected(err, e.getMessage());
+        } catch (UnsatisfiedLinkError e) {
+            err.println("ostrakon: the native library cannot be loaded:");
+            for (String part : String.valueOf(e.getMessage()).split("; ")) {
+                err.println("  " + part);
+            }
+            return LIBRARY_NOT_LOADED;
+        } catch (OutputFailure e) {
+            return e.pipeClosed() ? PIPE_CLOSED : failed(err, "cannot write standard output: " + e.getMessage());
+        } catch (IOException e) {
+            return failed(err, "cannot read standard input: " + e.getMessage());
+        } catch (OutOfMemoryError e) {
+            return failed(err, "out of memory");
+        } catch (RuntimeException | InterruptedException | Error e) {
+            return failed(err, "unexpected failure: " + e);
+        }
+    }
+
+    private static int runForm(Arguments arguments, InputStream in, boolean terminal, OutputStream out,
+            PrintStream err) throws Arguments.UsageError, RequestInput.Refused, IOException, InterruptedException {
+        if (arguments.has(Arguments.HELP)) {
             print(out, HELP);
             return COMPUTED;
         }
-        boolean valueOnly = !rest.isEmpty() && rest.get(0).equals("--value");
-        if (valueOnly) {
-            rest.remove(0);
+        if (arguments.has(Arguments.VERSION)) {
+            print(out, About.text());
+            return COMPUTED;
         }
-        if (rest.size() == 3) {
-            return computeArguments(rest.get(0), rest.get(1), rest.get(2), valueOnly, out, err);
+        boolean valueOnly = arguments.has(Arguments.VALUE);
+        List<String> operands = arguments.operands;
+        if (arguments.has(Arguments.GUI)) {
+            if (valueOnly) {
+                throw new Arguments.UsageError("--gui shows the result in the window: it takes no --value");
+            }
+            ReckonerGui.main(operands.toArray(new String[0]));
+            return WINDOW_OPEN;
         }
-        boolean stdinForm = rest.equals(Arrays.asList("-")) || (rest.isEmpty() && !terminal);
+        if (operands.size() == 3) {
+            return computeArguments(operands.get(0), operands.get(1), operands.get(2), valueOnly, out, err);
+        }
+        boolean stdinForm = operands.equals(Collections.singletonList("-")) || (operands.isEmpty() && !terminal);
         if (!stdinForm) {
-            return usageError(err, rest.isEmpty() ? "no arguments, and standard input is a terminal"
-                    : rest.size() + " arguments where 3 are needed");
+            throw new Arguments.UsageError(operands.isEmpty() ? "no arguments, and standard input is a terminal"
+                    : operands.size() + (operands.size() == 1 ? " argument" : " arguments") + " where 3 are needed");
         }
-        String document = new String(readAll(in), StandardCharsets.UTF_8);
+        return computeDocument(RequestInput.read(in), valueOnly, out, err);
+    }
+
+    private static int computeDocument(String document, boolean valueOnly, OutputStream out, PrintStream err)
+            throws IOException {
         Answer answer;
         try {
             answer = new Reckoner().respond(document);
         } catch (RejectedRequestException e) {
-            err.println("ostrakon: the request document was rejected: " + e.getMessage());
-            return REJECTED;
+            return rejected(err, e.fault().equals(RejectedRequestException.TOO_LONG) ? RequestInput.TOO_LONG
+                    : e.getMessage());
+        }
+        if (answer.operation() == null) {
+            err.println("ostrakon: warning: the operation \"" + answer.operationText()
+                    + "\" is none of +, - and *: the result 0 is not a computation");
         }
         return report(answer, valueOnly, out, err);
     }
 
     private static int computeArguments(String typed1, String operationText, String typed2, boolean valueOnly,
-            PrintStream out, PrintStream err) throws IOException {
+            OutputStream out, PrintStream err) throws IOException, Arguments.UsageError {
         Operation operation = operationNamed(operationText);
         if (operation == null) {
-            return usageError(err, "OPERATION is \"" + operationText + "\", which is none of +, - and *");
+            throw new Arguments.UsageError(
+                    "OPERATION is \"" + operationText + "\", which is none of +, - and *");
         }
         OperandText operand1 = OperandText.read(typed1);
         OperandText operand2 = OperandText.read(typed2);
@@ -167,7 +228,7 @@ public final class ReckonerCli {
         }
     }
 
-    private static int report(Answer answer, boolean valueOnly, PrintStream out, PrintStream err)
+    private static int report(Answer answer, boolean valueOnly, OutputStream out, PrintStream err)
             throws IOException {
         if (answer.overflowed()) {
             err.println("ostrakon: " + answer.message() + ": the product's magnitude reaches 10^18");
@@ -186,17 +247,36 @@ public final class ReckonerCli {
         return USAGE_ERROR;
     }
 
-    private static void print(PrintStream out, String text) throws IOException {
-        out.write((text + "\n").getBytes(StandardCharsets.UTF_8));
-        out.flush();
+    private static int rejected(PrintStream err, String why) {
+        err.println("ostrakon: the request document was rejected: " + why);
+        return REJECTED;
     }
 
-    private static byte[] readAll(InputStream in) throws IOException {
-        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
-        byte[] chunk = new byte[8192];
-        for (int n = in.read(chunk); n >= 0; n = in.read(chunk)) {
-            bytes.write(chunk, 0, n);
+    private static int failed(PrintStream err, String why) {
+        err.println("ostrakon: " + why);
+        return FAILED;
+    }
+
+    /** A failed write or flush of standard output, with the system's reason. */
+    private static final class OutputFailure extends IOException {
+        private static final long serialVersionUID = 1L;
+
+        OutputFailure(IOException cause) {
+            super(cause.getMessage(), cause);
         }
-        return bytes.toByteArray();
+
+        /** The system's word for a write to a pipe whose reading end is closed (EPIPE). */
+        boolean pipeClosed() {
+            return "Broken pipe".equals(getMessage());
+        }
+    }
+
+    private static void print(OutputStream out, String text) throws OutputFailure {
+        try {
+            out.write((text + "\n").getBytes(StandardCharsets.UTF_8));
+            out.flush();
+        } catch (IOException e) {
+            throw new OutputFailure(e);
+        }
     }
 }

@@ -1,12 +1,15 @@
 package ostrakon.gui;
 
 import java.awt.BorderLayout;
+import java.awt.Color;
 import java.awt.Dimension;
 import java.awt.FlowLayout;
 import java.awt.Insets;
 import java.awt.Font;
 import java.awt.Toolkit;
 import java.awt.datatransfer.StringSelection;
+import java.awt.event.FocusEvent;
+import java.awt.event.FocusListener;
 import java.awt.event.KeyEvent;
 import javax.swing.BorderFactory;
 import javax.swing.DefaultListModel;
@@ -16,6 +19,8 @@ import javax.swing.JList;
 import javax.swing.JPanel;
 import javax.swing.JScrollPane;
 import javax.swing.ListSelectionModel;
+import javax.swing.UIManager;
+import javax.swing.border.Border;
 
 /**
  * The last calculations, newest first. Entries can be selected and copied
@@ -25,7 +30,13 @@ final class HistoryView extends JPanel {
     private static final long serialVersionUID = 1L;
     static final int CAPACITY = 10;
     private static final int VISIBLE_ROWS = 6;
-    private static final String USUAL_ENTRY = "2147483647 * 7 = 15032385529";
+    /**
+     * The widest lines a history can hold: the operands are 32-bit, a result
+     * is below 10^18 in magnitude, else it is an overflow.
+     */
+    private static final String[] WIDEST_ENTRIES = {
+        "-2147483648 * -2147483648 = -999999999999999999", "-2147483648 * -2147483648: Numeric overflow occurred",
+    };
 
     private final History history = new History(CAPACITY);
     private final DefaultListModel<String> entries = new DefaultListModel<>();
@@ -56,20 +67,48 @@ final class HistoryView extends JPanel {
     }
 
     /**
-     * The list in a scroll pane of a steady size, as wide as a usual entry:
-     * a longer one scrolls sideways rather than widening the window.
+     * The list in a scroll pane of a steady size, as wide as the widest entry,
+     * so that every line shows whole at the window's least size. The pane's
+     * border shows where the focus is, which a list without a selection
+     * would not.
      */
     private static JScrollPane scrolled(JList<String> list) {
         JScrollPane scroll = new JScrollPane(list);
-        list.setPrototypeCellValue(USUAL_ENTRY);
-        Dimension size = list.getPreferredScrollableViewportSize();
+        Dimension size = new Dimension();
+        for (String entry : WIDEST_ENTRIES) {
+            list.setPrototypeCellValue(entry);
+            Dimension fits = list.getPreferredScrollableViewportSize();
+            size.setSize(Math.max(size.width, fits.width), Math.max(size.height, fits.height));
+        }
         list.setPrototypeCellValue(null);
         list.setFixedCellWidth(-1);
         list.setFixedCellHeight(-1);
         Insets insets = scroll.getInsets();
         scroll.setPreferredSize(new Dimension(size.width + insets.left + insets.right,
                 size.height + insets.top + insets.bottom));
+        showFocus(list, scroll);
         return scroll;
+    }
+
+    /** The pane's border in the focus colour, as thick as the one it replaces, while the list has the focus. */
+    private static void showFocus(JList<String> list, JScrollPane scroll) {
+        Border unfocused = scroll.getBorder();
+        Insets thickness = scroll.getInsets();
+        Color color = UIManager.getColor("Focus.color") != null ? UIManager.getColor("Focus.color")
+                : list.getSelectionBackground();
+        Border focused = BorderFactory.createMatteBorder(thickness.top, thickness.left, thickness.bottom,
+                thickness.right, color);
+        list.addFocusListener(new FocusListener() {
+            @Override
+            public void focusGained(FocusEvent e) {
+                scroll.setBorder(focused);
+            }
+
+            @Override
+            public void focusLost(FocusEvent e) {
+                scroll.setBorder(unfocused);
+            }
+        });
     }
 
     void add(Calculation calculation) {

@@ -7,12 +7,14 @@ import java.awt.event.WindowAdapter;
 import java.awt.event.WindowEvent;
 import java.io.PrintStream;
 import java.lang.reflect.InvocationTargetException;
+import java.util.List;
 import java.util.function.Supplier;
 import javax.swing.JFrame;
 import javax.swing.JOptionPane;
 import javax.swing.SwingUtilities;
 import javax.swing.UIManager;
 import javax.swing.UnsupportedLookAndFeelException;
+import ostrakon.LibraryPlatforms;
 import ostrakon.Reckoner;
 
 /**
@@ -24,9 +26,6 @@ public final class ReckonerGui {
     static final String TITLE = "Ostrakon calculator";
     static final String USAGE = "usage: ostrakon --gui [OPERAND-1 OPERATION OPERAND-2]";
     static final String LOAD_FAILURE_TITLE = TITLE + ": the library cannot be loaded";
-    static final String WHAT_TO_DO = "Install the calculator's package again, or start it from the jar that the build "
-            + "made (build-main/java/ostrakon.jar), which carries the library for Linux x86-64 and 32-bit Windows. "
-            + "A library file of your own is named with -D" + Reckoner.LIBRARY_PROPERTY + "=/path/to/libostrakon.so.";
 
     private ReckonerGui() {}
 
@@ -40,10 +39,21 @@ public final class ReckonerGui {
      * @throws InterruptedException when interrupted while the window is made
      */
     public static void main(String[] args) throws InterruptedException {
-        int status = open(args, Reckoner::new, System.out, System.err);
-        if (status != 0) {
-            System.exit(status);
+        CalculatorThread opening = new CalculatorThread(() -> open(args, Reckoner::new, System.out, System.err));
+        opening.start();
+        opening.join();
+        if (opening.status != 0) {
+            System.exit(opening.status);
         }
+    }
+
+    /** What to do when the library cannot be loaded, true for the jar in hand: the platforms it carries. */
+    static String whatToDo(List<String> carried) {
+        String platforms = carried.isEmpty() ? "no platform" : String.join(", ", carried);
+        return "This jar carries the library for " + platforms + ". Install the calculator's package again, or "
+                + "start the calculator from a jar that carries the library for this platform (./test.sh makes "
+                + "build/java/ostrakon.jar with every platform's). A library file of your own, built from source, "
+                + "is named with -D" + Reckoner.LIBRARY_PROPERTY + "=/path/to/libostrakon.so.";
     }
 
     /** Opens the window and returns 0, or returns the exit status of a failure once it has been said. */
@@ -101,7 +111,7 @@ public final class ReckonerGui {
         String words = e.getMessage() == null ? e.toString() : e.getMessage();
         JOptionPane.showMessageDialog(null,
                 new Object[] {"The calculator's native library could not be loaded:",
-                              wrapped(words), " ", wrapped(WHAT_TO_DO)},
+                              wrapped(words), " ", wrapped(whatToDo(LibraryPlatforms.carried()))},
                 LOAD_FAILURE_TITLE, JOptionPane.ERROR_MESSAGE);
     }
 

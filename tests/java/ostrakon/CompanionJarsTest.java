@@ -64,8 +64,9 @@ class CompanionJarsTest {
             Set<String> pages = jar.stream().map(JarEntry::getName)
                     .filter(name -> name.matches("ostrakon/.*[A-Z][A-Za-z]*\\.html"))
                     .collect(Collectors.toCollection(TreeSet::new));
-            assertEquals(new TreeSet<>(Arrays.asList("ostrakon/Answer.html", "ostrakon/Operation.html",
-                    "ostrakon/Reckoner.html", "ostrakon/RejectedRequestException.html")), pages);
+            assertEquals(new TreeSet<>(Arrays.asList("ostrakon/Answer.html", "ostrakon/LibraryPlatforms.html",
+                    "ostrakon/Operation.html", "ostrakon/Reckoner.html", "ostrakon/RejectedRequestException.html")),
+                    pages);
         }
     }
 

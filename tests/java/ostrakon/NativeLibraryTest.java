@@ -89,7 +89,7 @@ class NativeLibraryTest {
         String held = String.join(", ", NativeLibrary.jarPlatforms());
         assertNotEquals(0, outcome.exitCode());
         assertAll(
-                () -> assertTrue(outcome.stderr().contains("UnsatisfiedLinkError"), outcome.stderr()),
+                () -> assertTrue(outcome.stderr().contains("the native library cannot be loaded"), outcome.stderr()),
                 () -> assertTrue(outcome.stderr().contains("could be loaded for Linux/sparc"), outcome.stderr()),
                 () -> assertTrue(outcome.stderr().contains(Reckoner.LIBRARY_PROPERTY + " is not set"), outcome.stderr()),
                 () -> assertTrue(outcome.stderr().contains("the jar holds no library for Linux/sparc (it holds "

@@ -110,7 +110,7 @@ class SafeFolderTest {
         assertNotEquals(0, outcome.exitCode());
         String error = outcome.stderr();
         assertAll(
-                () -> assertTrue(error.contains("UnsatisfiedLinkError"), error),
+                () -> assertTrue(error.contains("the native library cannot be loaded"), error),
                 () -> assertTrue(error.contains("no folder is safe from other users for the jar's library"), error),
                 () -> assertTrue(error.contains(open.resolve("cache").resolve("ostrakon") + " is unsafe: others may"
                         + " write in " + open + ", which has no sticky bit"), error),

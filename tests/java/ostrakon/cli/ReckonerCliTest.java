@@ -4,8 +4,11 @@ import static ostrakon.Documents.completed;
 import static ostrakon.Documents.response;
 import static org.junit.jupiter.api.Assertions.assertAll;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import java.io.ByteArrayOutputStream;
+import java.io.File;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.io.UncheckedIOException;
@@ -16,6 +19,8 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
 import java.util.concurrent.CompletableFuture;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
@@ -71,11 +76,17 @@ class ReckonerCliTest {
     /** Nothing is sent and nothing printed; standard error names what is wrong, then the usage. */
     @ParameterizedTest
     @CsvSource(delimiter = '|', value = {
-        "12                 | ostrakon: 1 arguments where 3 are needed",
+        "12                 | ostrakon: 1 argument where 3 are needed",
         "12 +               | ostrakon: 2 arguments where 3 are needed",
         "1 + 2 3            | ostrakon: 4 arguments where 3 are needed",
-        "--value 12         | ostrakon: 1 arguments where 3 are needed",
-        "--help 12 + 3      | ostrakon: 4 arguments where 3 are needed",
+        "--value 12         | ostrakon: 1 argument where 3 are needed",
+        "12 + 3 --value     | ostrakon: 4 arguments where 3 are needed",
+        "--value -- 12      | ostrakon: 1 argument where 3 are needed",
+        "--valu 1 + 2       | ostrakon: unknown option '--valu'",
+        "-v 1 + 2           | ostrakon: unknown option '-v'",
+        "--value -x 1 + 2   | ostrakon: unknown option '-x'",
+        "--value-- 1 + 2    | ostrakon: unknown option '--value--'",
+        "--gui --value      | ostrakon: --gui shows the result in the window: it takes no --value",
         "12 / 30            | ostrakon: OPERATION is \"/\", which is none of +, - and *",
         "12 x 30            | ostrakon: OPERATION is \"x\", which is none of +, - and *",
         "12 ++ 30           | ostrakon: OPERATION is \"++\", which is none of +, - and *",
@@ -96,16 +107,55 @@ class ReckonerCliTest {
                 outcome);
     }
 
+    /** Each option the parser knows and each status the command exits with, in --help and so in the manual page. */
     @Test
-    void helpPrintsTheFormsTheLimitsAndTheExitStatuses() throws Exception {
+    void helpPrintsTheFormsTheOptionsTheLimitsAndTheExitStatuses() throws Exception {
         Outcome outcome = runCli("", "--help");
         assertAll(
                 () -> assertEquals(0, outcome.exitCode()),
                 () -> assertEquals("", outcome.stderr()),
                 () -> assertEquals(ReckonerCli.HELP + "\n", outcome.stdout()));
-        for (String part : List.of("--value", "--gui", "  -  ", "+, - or *", "2147483647", "10^18", "32,767 bytes",
-                "  0  computed", "  1  ", "  2  usage error", "  3  the request document was rejected")) {
+        List<String> parts = new ArrayList<>(List.of("+, - or *", "2147483647", "10^18", "32,767 bytes",
+                "modified", "Basic Multilingual Plane 6", "none of + - *"));
+        for (String option : Arguments.OPTIONS) {
+            parts.add("\n  " + option + " ");
+        }
+        for (int status : new int[] {ReckonerCli.COMPUTED, ReckonerCli.OVERFLOW, ReckonerCli.USAGE_ERROR,
+                ReckonerCli.REJECTED, ReckonerCli.LIBRARY_NOT_LOADED, ReckonerCli.FAILED, ReckonerCli.PIPE_CLOSED}) {
+            parts.add("\n  " + status + " ");
+        }
+        for (String part : parts) {
             assertTrue(outcome.stdout().contains(part), "--help does not say " + part);
+        }
+    }
+
+    /** GNU's form: the name and version, then the license as LICENSE names it. */
+    @Test
+    void versionPrintsTheVersionAndTheLicense() throws Exception {
+        String license = Files.readAllLines(Path.of(System.getProperty("ostrakon.test.license"))).stream()
+                .map(String::trim).filter(line -> !line.isEmpty()).limit(2).reduce((name, version) ->
+                        name + ", " + version.replaceAll(",.*", "")).orElseThrow();
+        for (String[] arguments : new String[][] {{"--version"}, {"--value", "--version", "1", "+", "2"}}) {
+            assertEquals(new Outcome(0, "ostrakon " + System.getProperty("ostrakon.test.version") + "\nLicense: "
+                    + license + "\n", ""), runCli("", arguments));
+        }
+    }
+
+    /** After --, and only after it, an argument that looks like an option is an operand. */
+    @ParameterizedTest
+    @CsvSource(delimiter = '|', value = {
+        "--value -- -5 + 3     | -2",
+        "--value -5 + 3        | -2",
+        "--value -- 12 - -3    | 15",
+        "--value -- --7 + 1    | ",
+        "--value - 5 + 1       | ",
+    })
+    void operandsMayBeginWithAMinusSign(String arguments, String result) throws Exception {
+        Outcome outcome = runCli("", arguments.split(" "));
+        if (result == null) {
+            assertEquals(ReckonerCli.USAGE_ERROR, outcome.exitCode(), outcome.toString());
+        } else {
+            assertEquals(new Outcome(0, result + "\n", ""), outcome);
         }
     }
 
@@ -114,7 +164,23 @@ class ReckonerCliTest {
         String request = "<X><RI-OPERAND-2>5</RI-OPERAND-2><RI-OPERAND-1>-3</RI-OPERAND-1>"
                 + "<RI-OPERATION>\u00e9</RI-OPERATION></X>";
         Outcome outcome = runCli(request);
-        assertEquals(new Outcome(0, completed(-3, 5, "\ufffd", 0) + "\n", ""), outcome);
+        assertEquals(new Outcome(0, completed(-3, 5, "\ufffd", 0) + "\n", noComputation("\ufffd")), outcome);
+    }
+
+    /** The library's answer is what was asked for, so it is printed; the warning says the 0 is no result. */
+    @ParameterizedTest
+    @CsvSource({"'', /", "--value, %", "-, ' '"})
+    void anOperationNoneOfTheThreeIsAnsweredWithAWarning(String option, String operation) throws Exception {
+        String request = "<R><RI-OPERAND-1>6</RI-OPERAND-1><RI-OPERAND-2>3</RI-OPERAND-2><RI-OPERATION>"
+                + operation + "</RI-OPERATION></R>";
+        Outcome outcome = runCli(request, option.isEmpty() ? new String[0] : new String[] {option});
+        String printed = option.equals("--value") ? "0" : completed(6, 3, operation, 0);
+        assertEquals(new Outcome(0, printed + "\n", noComputation(operation)), outcome);
+    }
+
+    private static String noComputation(String operation) {
+        return "ostrakon: warning: the operation \"" + operation
+                + "\" is none of +, - and *: the result 0 is not a computation\n";
     }
 
     @Test
@@ -151,6 +217,148 @@ class ReckonerCliTest {
                 () -> assertEquals("ostrakon: the request document was rejected: " + expected.getMessage() + "\n",
                         outcome.stderr()),
                 () -> assertTrue(reason == null || expected.getMessage().equals(reason), expected.getMessage()));
+    }
+
+    private static final String SUM = "<RECKONER-INTERFACE><RI-OPERAND-1>1</RI-OPERAND-1>"
+            + "<RI-OPERAND-2>2</RI-OPERAND-2><RI-OPERATION>+</RI-OPERATION></RECKONER-INTERFACE>";
+    private static final String TOO_LONG = "ostrakon: the request document was rejected: too long: more than the"
+            + " 32,767 bytes the library reads, counted in the JVM's modified UTF-8\n";
+
+    /** A request of the limit's length in UTF-8, its padding after the root. */
+    private static String padded(String tail, int utf8Length) {
+        int used = (SUM + tail).getBytes(StandardCharsets.UTF_8).length;
+        return SUM + " ".repeat(utf8Length - used) + tail;
+    }
+
+    /**
+     * The limit is counted as the library counts, in modified UTF-8; a
+     * request over it is said to be too long, with no place in it.
+     */
+    @Test
+    void aRequestOverTheLimitIsTooLong() throws Exception {
+        int limit = Reckoner.MAX_REQUEST_BYTES;
+        String sum = completed(1, 2, "+", 3) + "\n";
+        String supplementary = "<!--" + "\ud834\udd1e".repeat(8000) + "-->";
+        assertAll(
+                () -> assertEquals(new Outcome(0, sum, ""), runCli(padded("", limit))),
+                () -> assertEquals(new Outcome(3, "", TOO_LONG), runCli(padded("", limit + 1))),
+                () -> assertEquals(new Outcome(3, "", TOO_LONG), runCli(padded("", 100 * limit))),
+                // U+0000 takes 2 bytes as the library counts.
+                () -> assertEquals(new Outcome(3, "", TOO_LONG), runCli(padded("\u0000", limit))),
+                // 32,004 bytes of UTF-8, 48,004 of modified UTF-8.
+                () -> assertEquals(new Outcome(3, "", TOO_LONG), runCli(SUM + supplementary)));
+    }
+
+    /**
+     * An endless stream is refused once the limit and a byte are read: the
+     * command stops reading, so what it took is bounded by that and the pipe's
+     * buffer, however much more the writer has, and its heap is small.
+     */
+    @Test
+    void anEndlessStreamIsRefusedAfterTheLimitAndOneByte() throws Exception {
+        List<String> command = javaCommand(List.of("-Xmx16m"));
+        command.add("-");
+        Process process = new ProcessBuilder(command).start();
+        CompletableFuture<byte[]> stderr = CompletableFuture.supplyAsync(() -> readAll(process));
+        byte[] chunk = " ".repeat(8192).getBytes(StandardCharsets.US_ASCII);
+        long offered = 256L << 20;
+        long written = 0;
+        try (OutputStream in = process.getOutputStream()) {
+            in.write('<');
+            for (; written < offered; written += chunk.length) {
+                in.write(chunk);
+            }
+        } catch (IOException closedByTheCommand) {
+            // The command has ended and its standard input with it.
+        }
+        int status = process.waitFor();
+        assertAll(
+                () -> assertEquals(3, status),
+                () -> assertEquals(TOO_LONG, new String(stderr.join(), StandardCharsets.UTF_8)),
+                () -> assertEquals("", new String(process.getInputStream().readAllBytes(), StandardCharsets.UTF_8)));
+        assertTrue(written < (1 << 20), written + " bytes taken");
+    }
+
+    /**
+     * The first byte that is not UTF-8, its offset from 0 and its line and
+     * column in characters from 1: a line ends at LF, CR or CR LF, and a
+     * character beyond the Basic Multilingual Plane is one column.
+     */
+    @ParameterizedTest
+    @CsvSource(delimiter = '|', value = {
+        "<R><RI-OPERAND-1>1{C3}</RI-OPERAND-1></R>  | C3 | 18 | 1 | 19",
+        "<R>{0A}{C3}{A9}{80}</R>                    | 80 | 6  | 2 | 2",
+        "<R>{0D}{0A}{0D}{0A}ab{FF}</R>              | FF | 9  | 3 | 3",
+        "<R>{0D}x{C0}{AF}</R>                       | C0 | 5  | 2 | 2",
+        "<R>{ED}{A0}{80}</R>                        | ED | 3  | 1 | 4",
+        "<R>{F0}{9D}{84}{9E}{F8}</R>                | F8 | 7  | 1 | 5",
+        "<R>{F4}{90}{80}{80}</R>                    | F4 | 3  | 1 | 4",
+        "<R>{E2}{82}                                | E2 | 3  | 1 | 4",
+    })
+    void inputThatIsNotUtf8IsRefusedWithItsPlace(String notation, String bad, int offset, int line, int column)
+            throws Exception {
+        Outcome outcome = runBytes(bytes(notation));
+        assertEquals(new Outcome(3, "", "ostrakon: the request document was rejected: not UTF-8: byte 0x" + bad
+                + " at offset " + offset + " (line " + line + ", column " + column + ")\n"), outcome);
+    }
+
+    /** A full disk is said with the system's words, in each form that prints. */
+    @ParameterizedTest
+    @CsvSource(delimiter = '|', value = {"12 + 30", "--value 12 * 30", "--help", "--version", "-"})
+    void aFailedWriteExitsWithTheSystemsReason(String arguments) throws Exception {
+        List<String> command = javaCommand(List.of());
+        command.addAll(List.of(arguments.split(" ")));
+        ProcessBuilder builder = new ProcessBuilder(command).redirectOutput(new File("/dev/full"));
+        Outcome outcome = run(builder, SUM.getBytes(StandardCharsets.UTF_8));
+        assertEquals(new Outcome(5, "", "ostrakon: cannot write standard output: No space left on device\n"),
+                outcome);
+    }
+
+    /** A reader that has gone ends the command as SIGPIPE would: quietly, with 128 + 13. */
+    @Test
+    void aPipeWithoutAReaderEndsTheCommandQuietly() throws Exception {
+        List<String> command = javaCommand(List.of());
+        command.add("-");
+        Process process = new ProcessBuilder(command).start();
+        CompletableFuture<byte[]> stderr = CompletableFuture.supplyAsync(() -> readAll(process));
+        process.getInputStream().close();
+        try (OutputStream in = process.getOutputStream()) {
+            in.write(SUM.getBytes(StandardCharsets.UTF_8));
+        }
+        assertEquals(141, process.waitFor());
+        assertEquals("", new String(stderr.join(), StandardCharsets.UTF_8));
+    }
+
+    /** The loader's reason, a few lines of it, and no stack trace; the status is the library's own. */
+    @Test
+    void aLibraryThatCannotLoadHasItsOwnStatus() throws Exception {
+        Path empty = Files.createTempDirectory("ostrakon-cli-test");
+        List<String> jar = JavaCommand.forClassPath();
+        jar.addAll(List.of("-Dos.arch=sparc", "-Djava.library.path=" + empty, "-jar",
+                System.getProperty("ostrakon.test.jar"), "1", "+", "2"));
+        Outcome named = runCli(Map.of(), "", List.of("-D" + Reckoner.LIBRARY_PROPERTY + "=/missing/libostrakon.so"),
+                "1", "+", "2");
+        Outcome unknown = run(new ProcessBuilder(jar), new byte[0]);
+        for (Outcome outcome : List.of(named, unknown)) {
+            String[] lines = outcome.stderr().split("\n");
+            assertAll(outcome.toString(),
+                    () -> assertEquals(4, outcome.exitCode()),
+                    () -> assertEquals("", outcome.stdout()),
+                    () -> assertEquals("ostrakon: the native library cannot be loaded:", lines[0]),
+                    () -> assertTrue(lines.length <= 8),
+                    () -> assertFalse(outcome.stderr().contains("\tat ") || outcome.stderr().contains("Exception in")));
+        }
+        assertTrue(named.stderr().contains("/missing/libostrakon.so"), named.stderr());
+        assertTrue(unknown.stderr().contains("Linux/sparc"), unknown.stderr());
+    }
+
+    /** Standard input that cannot be read is one line and a status of its own. */
+    @Test
+    void standardInputThatIsAFolderIsAFailure() throws Exception {
+        List<String> command = new ArrayList<>(List.of("bash", "-c", "exec \"$@\" < /", "-"));
+        command.addAll(javaCommand(List.of()));
+        Outcome outcome = run(new ProcessBuilder(command), new byte[0]);
+        assertEquals(new Outcome(5, "", "ostrakon: cannot read standard input: Is a directory\n"), outcome);
     }
 
     /** With no arguments, a terminal on standard input gets the usage rather than a silent wait. */
@@ -211,15 +419,42 @@ class ReckonerCliTest {
         command.addAll(List.of(args));
         ProcessBuilder builder = new ProcessBuilder(command);
         builder.environment().putAll(environment);
+        return run(builder, stdin.getBytes(StandardCharsets.UTF_8));
+    }
+
+    private static Outcome runBytes(byte[] stdin, String... args) throws IOException, InterruptedException {
+        List<String> command = javaCommand(List.of());
+        command.addAll(List.of(args));
+        return run(new ProcessBuilder(command), stdin);
+    }
+
+    /** Runs the command with the builder's redirections, standard input given unless redirected. */
+    private static Outcome run(ProcessBuilder builder, byte[] stdin) throws IOException, InterruptedException {
         Process process = builder.start();
         CompletableFuture<byte[]> stderr = CompletableFuture.supplyAsync(() -> readAll(process));
         try (OutputStream in = process.getOutputStream()) {
-            in.write(stdin.getBytes(StandardCharsets.UTF_8));
+            in.write(stdin);
+        } catch (IOException stoppedReading) {
+            // A command that refuses a long request reads no further than it needs.
         }
         byte[] stdout = process.getInputStream().readAllBytes();
         int exitCode = process.waitFor();
         return new Outcome(exitCode, new String(stdout, StandardCharsets.UTF_8),
                 new String(stderr.join(), StandardCharsets.UTF_8));
+    }
+
+    /** The text's UTF-8 with each {XX} a byte of its own, such as {C3}. */
+    private static byte[] bytes(String notation) {
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        Matcher raw = Pattern.compile("\\{([0-9A-F]{2})}").matcher(notation);
+        int from = 0;
+        while (raw.find()) {
+            out.writeBytes(notation.substring(from, raw.start()).getBytes(StandardCharsets.UTF_8));
+            out.write(Integer.parseInt(raw.group(1), 16));
+            from = raw.end();
+        }
+        out.writeBytes(notation.substring(from).getBytes(StandardCharsets.UTF_8));
+        return out.toByteArray();
     }
 
     /** The JVM of {@link JavaCommand}, the library and the class path of this one, and the calculator's class. */

@@ -226,6 +226,70 @@ class CalculatorWindowTest {
         assertEquals(least, onEdt(() -> frame.getSize()), "folded at its least, the window keeps the documents' room");
     }
 
+    /** The longest lines a history holds show whole at the window's least size, with no sideways scrolling. */
+    @Test
+    void historyLinesAreWholeAtTheLeastSize() throws Exception {
+        open();
+        calculate("-2147483648", "*", "-2147483648", "operand2");
+        calculate("-999999999", "*", "1000000001", "operand2");
+        calculate("-2147483648", "-", "2147483647", "operand2");
+        resize(100, 100);
+        onEdt(() -> {
+            @SuppressWarnings("unchecked")
+            JList<String> list = find("history", JList.class);
+            int room = ((JScrollPane) SwingUtilities.getAncestorOfClass(JScrollPane.class, list)).getViewport()
+                    .getExtentSize().width;
+            assertEquals(3, list.getModel().getSize());
+            for (int i = 0; i < list.getModel().getSize(); i++) {
+                String entry = list.getModel().getElementAt(i);
+                int width = list.getCellRenderer().getListCellRendererComponent(list, entry, i, false, false)
+                        .getPreferredSize().width;
+                assertTrue(width <= room, entry + " needs " + width + " pixels, the history shows " + room);
+            }
+            return null;
+        });
+    }
+
+    /** The history list shows where the focus is, with a selection or without one, with entries or none. */
+    @ParameterizedTest
+    @CsvSource({"0", "1"})
+    void theHistoryShowsTheFocus(int calculations) throws Exception {
+        open();
+        for (int i = 0; i < calculations; i++) {
+            calculate("12", "+", "30", "operand2");
+        }
+        focus("operand1");
+        BufferedImage unfocused = picture("history");
+        pressAlt(KeyEvent.VK_H);
+        awaitFocus(find("history", JList.class));
+        BufferedImage focused = picture("history");
+        assertFalse(samePixels(unfocused, focused), "the history looks the same with the focus and without");
+    }
+
+    /** The named control, or its scroll pane, as painted now. */
+    private BufferedImage picture(String name) throws Exception {
+        awaitIdle();
+        return onEdt(() -> {
+            Component control = find(name, Component.class);
+            Component scroll = SwingUtilities.getAncestorOfClass(JScrollPane.class, control);
+            Component whole = scroll != null ? scroll : control;
+            BufferedImage image = new BufferedImage(whole.getWidth(), whole.getHeight(), BufferedImage.TYPE_INT_RGB);
+            whole.paint(image.getGraphics());
+            return image;
+        });
+    }
+
+    private static boolean samePixels(BufferedImage a, BufferedImage b) {
+        for (int y = 0; y < a.getHeight(); y++) {
+            for (int x = 0; x < a.getWidth(); x++) {
+                if (a.getRGB(x, y) != b.getRGB(x, y)) {
+                    return false;
+                }
+            }
+        }
+        return a.getWidth() == b.getWidth() && a.getHeight() == b.getHeight();
+    }
+
     /** The pictures in docs/: a result, an overflow, a refused value, the least size. */
     @Test
     void screenshots() throws Exception {

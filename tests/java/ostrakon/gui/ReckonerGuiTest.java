@@ -12,6 +12,7 @@ import java.awt.Window;
 import java.io.ByteArrayOutputStream;
 import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
+import java.util.List;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.TimeUnit;
 import java.util.function.Supplier;
@@ -25,6 +26,7 @@ import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.ValueSource;
+import ostrakon.LibraryPlatforms;
 import ostrakon.Reckoner;
 
 /** The desktop calculator's start: its arguments, and a library that cannot load. */
@@ -54,6 +56,7 @@ class ReckonerGuiTest {
         assertAll(
                 () -> assertTrue(said.contains(words), said),
                 () -> assertTrue(said.contains("Install the calculator's package again"), said),
+                () -> assertTrue(said.contains(ReckonerGui.whatToDo(LibraryPlatforms.carried())), said),
                 () -> assertTrue(said.contains("-Dostrakon.library="), said),
                 () -> assertEquals(JOptionPane.ERROR_MESSAGE,
                         onEdt(() -> SwingTesting.find(dialog(), null, JOptionPane.class).getMessageType())));
@@ -64,6 +67,20 @@ class ReckonerGuiTest {
         assertEquals(1, status.get(SwingTesting.TIMEOUT_SECONDS, TimeUnit.SECONDS));
         assertTrue(err().contains(words), err());
         assertEquals(0, onEdt(() -> Stream.of(Frame.getFrames()).filter(Window::isShowing).count()), "a window opened");
+    }
+
+    /** The advice names the platforms the jar carries, and no other. */
+    @Test
+    void theAdviceNamesThePlatformsOfTheJarInHand() {
+        assertAll(
+                () -> assertTrue(ReckonerGui.whatToDo(List.of("linux-x86_64")).startsWith(
+                        "This jar carries the library for linux-x86_64. "), ReckonerGui.whatToDo(List.of())),
+                () -> assertTrue(ReckonerGui.whatToDo(List.of("linux-x86_64", "windows-x86")).startsWith(
+                        "This jar carries the library for linux-x86_64, windows-x86. ")),
+                () -> assertTrue(ReckonerGui.whatToDo(List.of()).startsWith(
+                        "This jar carries the library for no platform. ")));
+        // The jar the tests run on carries at least this platform's library.
+        assertTrue(LibraryPlatforms.carried().contains("linux-x86_64"), LibraryPlatforms.carried().toString());
     }
 
     /** Three arguments fill the form and compute; the answer shown is written to standard output. */
