@@ -56,8 +56,9 @@ covering_groups() {
     esac
 }
 
-# The copy holds the tree's files as they are, committed or not, with their
-# times kept, so that the build sees only what changed.
+# The copy holds the tree's files as they are, committed or not. A file is
+# copied only when it differs, and then made new, so that the build sees
+# what changed and nothing else.
 sync_tree() {
     mkdir -p "$tree"
     local list=$work/files
@@ -67,7 +68,7 @@ sync_tree() {
         [[ -f $file ]] || continue
         if ! cmp -s "$file" "$tree/$file"; then
             mkdir -p "$tree/$(dirname "$file")"
-            cp -p "$file" "$tree/$file"
+            cp --preserve=mode "$file" "$tree/$file"
         fi
     done <"$list"
     (cd "$tree" && find . -path ./.git -prune -o -type f -printf '%P\0' | sort -z) |
@@ -111,7 +112,8 @@ build_tree() {
 }
 
 # Runs the groups named (all by default), each built first: 0 when every
-# test passes, 1 at the first failing test, 2 when a build fails.
+# test passes, 1 at the first failing test, 2 when a build fails. With
+# retry=1 in its environment a failure counts only when it comes again.
 run_suite() {
     local wanted=("$@") taken=() entry name pattern exclude what tests
     ((${#wanted[@]})) || wanted=(unit threads java rest)
@@ -126,11 +128,10 @@ run_suite() {
             unpackaged) mapfile -t targets < <(unpackaged_targets) && build_tree "${targets[@]}" || return 2 ;;
             *) build_tree || return 2 ;;
         esac
-        # A fault that makes a test run away ends at the timeout. A failure
-        # counts when it comes again: a test that fails only on a busy
-        # machine once neither fails the tree nor catches a fault.
+        # A fault that makes a test run away ends at the timeout.
         if ! ctest --test-dir "$build" -j "$jobs" --stop-on-failure --timeout 60 \
             -R "^($(IFS='|' && echo "${tests[*]}"))\$" >"$work/suite.log" 2>&1; then
+            [[ ${retry:-0} == 1 ]] || return 1
             cp "$work/suite.log" "$work/first-failure.log"
             ctest --test-dir "$build" --rerun-failed --timeout 60 >"$work/suite.log" 2>&1 || return 1
             ctest --test-dir "$build" -j "$jobs" --timeout 60 -R "^($(IFS='|' && echo "${tests[*]}"))\$" \
@@ -144,10 +145,18 @@ changed_folders() {
     sed -n 's|^+++ b/||p' "$1" | sort -u
 }
 
+# A run cut short leaves its fault applied: the copy's files are made new
+# where it changed them.
+if [[ -f $work/applied ]]; then
+    sed -n 's|^+++ b/||p' "$(cat "$work/applied")" | while read -r f; do rm -f "$tree/$f"; done
+    rm -f "$work/applied"
+fi
 sync_tree
 configure_once
 echo "faults: building the copy in $build and running the suite there without a fault"
-if ! run_suite; then
+# A test that fails once on a busy machine does not fail the tree. A fault's
+# verdict takes no second run: each fault would pay for it.
+if ! retry=1 run_suite; then
     echo "faults: the tree without a fault does not build or fails the suite (see $work/build.log, suite.log)" >&2
     exit 1
 fi
@@ -161,6 +170,7 @@ for fault in "${faults[@]}"; do
         echo "faults: $label does not apply"
         continue
     fi
+    echo "$fault" >"$work/applied"
     git -C "$tree" apply "$fault"
     # The groups that cover what the fault changes go first; without
     # --covering the others follow.
@@ -193,6 +203,7 @@ for fault in "${faults[@]}"; do
             ;;
     esac
     git -C "$tree" apply -R "$fault"
+    rm -f "$work/applied"
     printf 'faults: %-50s %s (%d s)\n' "$label" "$verdict" $((SECONDS - start))
 done
 
