@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A Maven project of a user's own on the release folder, offline: its pom
-# holds the README's dependency as written, Debian's maven resolves it from
-# the folder (every other artifact from the system's Maven repository),
-# compiles the README's quick start program against it and the program runs
-# on the jar that Maven resolved.
+# holds the README's dependency and repository as written (the folder's
+# place put in), Debian's maven resolves the coordinates from the folder and
+# every other artifact from the system's Maven repository, compiles the
+# README's quick start program against them, and the program runs on the
+# jar that Maven resolved.
 #   maven_consumer_test.sh README REPOSITORY PROGRAM JAVA-HOME WORK
 set -euo pipefail
 readme=$1 repository=$2 program=$3 java_home=$4 work=$5
@@ -13,14 +14,19 @@ fail() {
     exit 1
 }
 
-# The README's lines between the first <dependency> and its end, and the
-# Gradle line, each without the code block's indent.
+# The README's first <dependency> and <repositories> blocks, without the
+# code block's indent, and its Gradle line.
 dependency=$(sed -n '/^    <dependency>$/,/^    <\/dependency>$/{s/^    //;p}' "$readme" | sed '/<\/dependency>/q')
 [[ -n $dependency ]] || fail "the README gives no <dependency>"
 field() { sed -n "s:.*<$1>\(.*\)</$1>.*:\1:p" <<<"$dependency"; }
 group=$(field groupId) artifact=$(field artifactId) version=$(field version)
 gradle="implementation(\"$group:$artifact:$version\")"
 grep -qxF "    $gradle" "$readme" || fail "the README's Gradle line is not $gradle"
+placeholder=/path/to/ostrakon/build-release/maven
+repositories=$(sed -n '/^    <repositories>$/,/^    <\/repositories>$/{s/^    //;p}' "$readme" | sed '/<\/repositories>/q')
+[[ $repositories == *"file://$placeholder<"* ]] || fail "the README's <repositories> names no file://$placeholder"
+repositories=${repositories//$placeholder/$repository}
+repository_id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' <<<"$repositories")
 
 rm -rf "$work"
 mkdir -p "$work/project/src/main/java"
@@ -39,35 +45,20 @@ cat >"$work/project/pom.xml" <<POM
   <dependencies>
 $dependency
   </dependencies>
+$repositories
 </project>
 POM
-# Our repository by its id, with its checksums checked; everything else
-# (Maven's own plugins) from the system's repository.
+# Everything but the README's repository (Maven's own plugins) from the
+# system's repository.
 cat >"$work/settings.xml" <<SETTINGS
 <settings xmlns="http://maven.apache.org/SETTINGS/1.0.0">
   <mirrors>
     <mirror>
       <id>debian</id>
-      <mirrorOf>*,!ostrakon</mirrorOf>
+      <mirrorOf>*,!$repository_id</mirrorOf>
       <url>file:///usr/share/maven-repo</url>
     </mirror>
   </mirrors>
-  <profiles>
-    <profile>
-      <id>ostrakon</id>
-      <repositories>
-        <repository>
-          <id>ostrakon</id>
-          <url>file://$repository</url>
-          <releases><checksumPolicy>fail</checksumPolicy></releases>
-          <snapshots><enabled>false</enabled></snapshots>
-        </repository>
-      </repositories>
-    </profile>
-  </profiles>
-  <activeProfiles>
-    <activeProfile>ostrakon</activeProfile>
-  </activeProfiles>
 </settings>
 SETTINGS
 
