@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs all tests, in stages; each stage first
 # installs the Debian packages it needs, and prints its name and how long it
-# took. The cross stages come first: the native stage puts their libraries
-# into ostrakon.jar.
+# took. The cross stages, one for each platform of cmake/platforms.txt but
+# the host's, come first: the native stage puts their libraries into
+# ostrakon.jar, and the jvms stage runs the Java tests on that jar in a JVM
+# of each architecture that has one.
 #     ./test.sh [STAGE...]      the stages named, in the order given; all by default
 #     OSTRAKON_JOBS=N ./test.sh builds and tests with N jobs (every core by default)
 set -euo pipefail
@@ -11,7 +13,7 @@ source scripts/deps.sh
 source scripts/platforms.sh
 
 jobs=${OSTRAKON_JOBS:-$(nproc)}
-all_stages=(format $(ostrakon_cross_stages) native asan tsan faults)
+all_stages=(format $(ostrakon_cross_stages) native jvms asan tsan faults)
 common_packages=(cmake ninja-build openjdk-17-jdk-headless)
 
 # A build folder. The toolchain file is given only to a new folder: CMake keeps
@@ -36,7 +38,7 @@ build_and_test() {
     ctest --test-dir "$folder" --output-on-failure -j "$jobs" "$@"
 }
 
-# A cross build of scripts/platforms.sh, Release as it ships, its tests
+# A cross build of the list of platforms, Release as it ships, its tests
 # under qemu-user or wine.
 #     cross_stage STAGE
 cross_stage() {
@@ -63,7 +65,27 @@ stage_native() {
         libmaven-resources-plugin-java
     configure build - -DCMAKE_BUILD_TYPE=Release -DOSTRAKON_BENCH=ON \
         "-DOSTRAKON_JAR_LIBRARIES=$(ostrakon_jar_libraries "$PWD")"
-    build_and_test build
+    build_and_test build -LE foreign_jvm
+}
+
+# The Java tests that reach the library, on the native stage's jar, in a JVM
+# of each platform's own architecture: Debian's, installed beside the host's
+# and run as the list says, under qemu-user or natively.
+stage_jvms() {
+    local packages=() platform jvm
+    for platform in "${ostrakon_platforms[@]}"; do
+        jvm=${ostrakon_platform_jvm[$platform]}
+        [[ $jvm == - || $jvm == host ]] && continue
+        packages+=("openjdk-17-jre-headless:$jvm")
+        [[ ${ostrakon_platform_jvm_runs[$platform]} == native ]] || packages+=(qemu-user)
+    done
+    ostrakon_require_packages "${common_packages[@]}" junit5 "${packages[@]}"
+    if [[ ! -f build/CMakeCache.txt ]]; then
+        echo "the jvms stage tests the native stage's jar: run ./test.sh native first" >&2
+        return 1
+    fi
+    cmake --build build -j "$jobs"
+    ctest --test-dir build --output-on-failure -j "$jobs" --no-tests=error -L foreign_jvm
 }
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, but for
@@ -83,7 +105,7 @@ stage_tsan() {
         libexpat1-dev
     configure build-tsan - -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
         -DOSTRAKON_SANITIZE=thread -DOSTRAKON_JAVA=OFF
-    cmake --build build-tsan -j "$jobs" --target threads_test linearizability_test
+    cmake --build build-tsan -j "$jobs" --target threads_test linearizability_test shared_state_test
     ctest --test-dir build-tsan --output-on-failure -L threads
 }
 

@@ -1,9 +1,10 @@
 # Fails unless the shared library's dynamic symbol table defines exactly
-# EXPECTED_EXPORTS and, when NEEDED_ONLY is given, it needs no library beyond
-# those named there. Reports the highest glibc symbol version it needs, the
-# oldest C library it loads with.
+# EXPECTED_EXPORTS, when NEEDED_ONLY is given it needs no library beyond
+# those named there, and when GLIBC_AT_MOST is given no glibc symbol version
+# above it. Reports the highest glibc symbol version it needs, the oldest C
+# library it loads with.
 #     cmake -DREADELF=... -DLIBRARY=... "-DEXPECTED_EXPORTS=a;b" ["-DNEEDED_ONLY=libc.so.6;libm.so.6"]
-#           -P check_elf_tables.cmake
+#           [-DGLIBC_AT_MOST=2.35] -P check_elf_tables.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND "${READELF}" -W --dyn-syms --dynamic "${LIBRARY}"
                 OUTPUT_VARIABLE table RESULT_VARIABLE rc)
@@ -12,15 +13,17 @@ if(NOT rc EQUAL 0)
 endif()
 string(REGEX MATCHALL "[^\n]+" lines "${table}")
 
-# Symbols are listed as "num: value size type bind visibility ndx name";
-# the libraries it needs as "(NEEDED) Shared library: [name]".
+# Symbols are listed as "num: value size type bind visibility ndx name",
+# the visibility followed on 64-bit POWER by the function's local entry
+# ("[<localentry>: 8]"); the libraries it needs as "(NEEDED) Shared
+# library: [name]".
 set(exports "")
 set(needed "")
 set(glibc_versions "")
 foreach(line IN LISTS lines)
-  if(line MATCHES "^ *[0-9]+: +[0-9a-f]+ +[0-9]+ +[A-Z_]+ +(GLOBAL|WEAK) +[A-Z]+ +([A-Z0-9]+) +([^ ]+)")
-    set(section "${CMAKE_MATCH_2}")
-    set(name "${CMAKE_MATCH_3}")
+  if(line MATCHES "^ *[0-9]+: +[0-9a-f]+ +[0-9]+ +[A-Z_]+ +(GLOBAL|WEAK) +[A-Z]+( +\\[[^]]*\\])? +([A-Z0-9]+) +([^ ]+)")
+    set(section "${CMAKE_MATCH_3}")
+    set(name "${CMAKE_MATCH_4}")
     if(name MATCHES "@GLIBC_([0-9.]+)")
       list(APPEND glibc_versions "${CMAKE_MATCH_1}")
     endif()
@@ -56,3 +59,6 @@ foreach(version IN LISTS glibc_versions)
   endif()
 endforeach()
 message(STATUS "exports: ${exports}\nneeds: ${needed}\nhighest glibc symbol version: GLIBC_${highest}")
+if(DEFINED GLIBC_AT_MOST AND highest VERSION_GREATER GLIBC_AT_MOST)
+  message(FATAL_ERROR "needs GLIBC_${highest}, above GLIBC_${GLIBC_AT_MOST}")
+endif()

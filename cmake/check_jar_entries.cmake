@@ -1,5 +1,6 @@
-# cmake -DJAR_TOOL=<jar> -DJAR=<file> "-DENTRIES=<entry;...>" -P check_jar_entries.cmake
-# Fails unless the jar holds every entry named.
+# cmake -DJAR_TOOL=<jar> -DJAR=<file> "-DENTRIES=<entry;...>" [-DONLY=<folder>] -P check_jar_entries.cmake
+# Fails unless the jar holds every entry named; with ONLY, also when it holds
+# a file of a subfolder of <folder> that is not named.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${JAR_TOOL} --list --file ${JAR} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -11,3 +12,10 @@ foreach(entry IN LISTS ENTRIES)
     message(FATAL_ERROR "${JAR} holds no ${entry}")
   endif()
 endforeach()
+if(DEFINED ONLY)
+  foreach(entry IN LISTS listed)
+    if(entry MATCHES "^${ONLY}[^/]+/[^/]+$" AND NOT entry IN_LIST ENTRIES)
+      message(FATAL_ERROR "${JAR} holds ${entry}, which no platform of the list ships")
+    endif()
+  endforeach()
+endif()

@@ -10,16 +10,20 @@ ostrakon_require_packages() {
         echo "missing Debian packages (install them, or run as root): ${missing[*]}" >&2
         return 1
     fi
-    local p386
-    for p386 in "${missing[@]}"; do
-        if [[ $p386 == *:i386 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-            dpkg --add-architecture i386
-        fi
-    done
     # Builds that run side by side may install at once: one at a time, each
-    # waiting for the package database rather than failing on its lock.
+    # waiting for the package database rather than failing on its lock. A
+    # package of another architecture (wine32:i386, a JVM for arm64) needs
+    # that architecture added first.
     (
         flock 9
+        for p in "${missing[@]}"; do
+            [[ $p == *:* ]] || continue
+            arch=${p##*:}
+            if [[ $arch != "$(dpkg --print-architecture)" ]] && ! dpkg --print-foreign-architectures | grep -qx "$arch"
+            then
+                dpkg --add-architecture "$arch"
+            fi
+        done
         apt-get -o DPkg::Lock::Timeout=900 update -q
         DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q "${missing[@]}"
     ) 9>/var/lock/ostrakon-packages.lock

@@ -6,7 +6,6 @@ import java.nio.file.Files;
 import java.nio.file.InvalidPathException;
 import java.nio.file.Path;
 import java.util.ArrayList;
-import java.util.Arrays;
 import java.util.List;
 
 /**
@@ -19,9 +18,6 @@ import java.util.List;
 final class NativeLibrary {
     static final String LIBRARY_NAME = "ostrakon";
     private static final String RESOURCE_FOLDER = "ostrakon/native/";
-    /** Every platform a library is made for, as the jar's folders name them. */
-    static final List<String> PLATFORMS =
-            Arrays.asList("linux-x86_64", "linux-aarch64", "linux-s390x", "windows-x86", "windows-x86_64");
     private static final String WHAT_TO_DO = "; set XDG_CACHE_HOME (LOCALAPPDATA on Windows) or java.io.tmpdir"
             + " to a folder where files can be written and run, or set " + Reckoner.LIBRARY_PROPERTY
             + " to the absolute path of the library";
@@ -38,7 +34,7 @@ final class NativeLibrary {
         String osArch = System.getProperty("os.arch");
         Attempts attempts = new Attempts();
         attempts.note("the system property " + Reckoner.LIBRARY_PROPERTY + " is not set");
-        if (loadFromJar(platform(osName, osArch), osName + "/" + osArch, attempts)) {
+        if (loadFromJar(Platforms.of(osName, osArch), osName + "/" + osArch, attempts)) {
             return;
         }
         try {
@@ -74,39 +70,9 @@ final class NativeLibrary {
         }
     }
 
-    /**
-     * The jar's folder for a platform, "os-arch", as the JVM names the
-     * platform in os.name and os.arch; null for an operating system or
-     * architecture that no library is made for.
-     */
-    static String platform(String osName, String osArch) {
-        if (osName == null || osArch == null) {
-            return null;
-        }
-        String os = osName.equals("Linux") ? "linux" : osName.startsWith("Windows") ? "windows" : null;
-        String arch;
-        switch (osArch) {
-            case "amd64": case "x86_64":
-                arch = "x86_64";
-                break;
-            case "aarch64": case "arm64":
-                arch = "aarch64";
-                break;
-            case "x86": case "i386": case "i486": case "i586": case "i686":
-                arch = "x86";
-                break;
-            case "s390x":
-                arch = "s390x";
-                break;
-            default:
-                arch = null;
-        }
-        return os == null || arch == null ? null : os + "-" + arch;
-    }
-
     /** The jar's resource holding the library for a platform, or null for none. */
     static String resourceFor(String osName, String osArch) {
-        String platform = platform(osName, osArch);
+        String platform = Platforms.of(osName, osArch);
         return platform == null ? null : resource(platform);
     }
 
@@ -121,7 +87,7 @@ final class NativeLibrary {
     /** The platforms the jar holds a library for. */
     static List<String> jarPlatforms() {
         List<String> held = new ArrayList<>();
-        for (String platform : PLATFORMS) {
+        for (String platform : Platforms.all()) {
             if (NativeLibrary.class.getResource("/" + resource(platform)) != null) {
                 held.add(platform);
             }

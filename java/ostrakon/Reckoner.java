@@ -15,8 +15,7 @@ import java.util.Optional;
  *   <li>the file named by the system property {@value #LIBRARY_PROPERTY}
  *       (an absolute path), when it is set;</li>
  *   <li>the library inside the jar for this JVM's operating system and
- *       architecture (Linux on x86-64, AArch64 and s390x; Windows on x86-64
- *       and 32-bit x86), copied to a folder of the user's cache folder (or
+ *       architecture (the package's overview names the platforms), copied to a folder of the user's cache folder (or
  *       of the temporary folder) that no other user can write or rename, and
  *       reused from there while it holds the jar's bytes;</li>
  *   <li>{@code System.loadLibrary("ostrakon")}, from {@code java.library.path}.</li>

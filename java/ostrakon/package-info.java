@@ -45,7 +45,9 @@
  * <p>The library itself is loaded when {@code Reckoner} is first used, from
  * the file the system property {@value ostrakon.Reckoner#LIBRARY_PROPERTY}
  * names, or else from the jar, which carries it for Linux on x86-64
- * ({@code linux-x86_64}), AArch64 ({@code linux-aarch64}) and s390x
+ * ({@code linux-x86_64}), AArch64 ({@code linux-aarch64}), 32-bit ARM
+ * ({@code linux-arm}), ppc64le ({@code linux-ppc64le}), 32-bit x86
+ * ({@code linux-x86}), riscv64 ({@code linux-riscv64}) and s390x
  * ({@code linux-s390x}), and for Windows on x86-64 ({@code windows-x86_64})
  * and 32-bit x86 ({@code windows-x86}). {@link ostrakon.Reckoner#isAvailable}
  * says whether it loaded, {@link ostrakon.Reckoner#unavailableReason} why not.

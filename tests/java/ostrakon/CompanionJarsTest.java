@@ -83,7 +83,7 @@ class CompanionJarsTest {
             while (named.find()) {
                 platforms.add(named.group(1));
             }
-            assertEquals(new TreeSet<>(NativeLibrary.PLATFORMS), platforms);
+            assertEquals(new TreeSet<>(Platforms.all()), platforms);
         }
     }
 

@@ -30,29 +30,37 @@ class NativeLibraryTest {
         "Linux, aarch64, linux-aarch64",
         "Linux, arm64, linux-aarch64",
         "Linux, s390x, linux-s390x",
+        "Linux, arm, linux-arm",
+        "Linux, ppc64le, linux-ppc64le",
+        "Linux, riscv64, linux-riscv64",
         "Linux, x86, linux-x86",
+        "Linux, i386, linux-x86",
+        "Linux, i686, linux-x86",
         "Windows 10, x86, windows-x86",
         "Windows XP, i386, windows-x86",
         "Windows 7, i686, windows-x86",
         "Windows 11, amd64, windows-x86_64",
         "Windows Server 2022, x86_64, windows-x86_64",
-        "Windows 11, aarch64, windows-aarch64",
+        "Windows 11, aarch64, none",
         "Linux, sparc, none",
         "Linux, s390, none",
-        "Linux, ppc64le, none",
+        "Linux, ppc64, none",
+        "Linux, riscv32, none",
+        "Windows 11, arm, none",
         "Mac OS X, x86_64, none",
         "Mac OS X, aarch64, none",
         "FreeBSD, amd64, none",
         "linux, amd64, none",
     })
     void eachPlatformHasItsFolder(String osName, String osArch, String platform) {
-        assertEquals(platform, NativeLibrary.platform(osName, osArch));
+        assertEquals(platform, Platforms.of(osName, osArch));
     }
 
     @ParameterizedTest
     @CsvSource({
         "Linux, amd64, ostrakon/native/linux-x86_64/libostrakon.so",
         "Linux, s390x, ostrakon/native/linux-s390x/libostrakon.so",
+        "Linux, arm, ostrakon/native/linux-arm/libostrakon.so",
         "Windows 10, x86, ostrakon/native/windows-x86/ostrakon.dll",
         "Windows 11, amd64, ostrakon/native/windows-x86_64/ostrakon.dll",
     })

@@ -3,11 +3,14 @@ package ostrakon;
 import static ostrakon.Documents.REJECTED;
 import static ostrakon.Documents.completed;
 import static ostrakon.Documents.request;
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.io.IOException;
+import java.io.InputStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -57,13 +60,34 @@ class PackagedLibraryTest {
     @Test
     void theLibraryIsLoadedFromAnOwnerOnlyCopyInTheCacheFolder() throws IOException {
         Path cache = Path.of(System.getenv("XDG_CACHE_HOME")).toRealPath();
-        Matcher mapped = Pattern.compile("(/\\S*/cached-\\S*-libostrakon\\.so)$", Pattern.MULTILINE)
-                .matcher(Files.readString(Path.of("/proc/self/maps")));
-        assertTrue(mapped.find(), "no copy of the jar's library is mapped");
-        Path file = Path.of(mapped.group(1));
+        Path file = mappedCopy();
         assertEquals(cache.resolve("ostrakon"), file.getParent());
         assertEquals("rw-------", PosixFilePermissions.toString(Files.getPosixFilePermissions(file)));
         assertEquals("rwx------", PosixFilePermissions.toString(Files.getPosixFilePermissions(file.getParent())));
+    }
+
+    /**
+     * The JVM, whose platform the run names, takes its own platform's folder
+     * and loads the jar's library of it, byte for byte: a JVM of another
+     * architecture than the run meant, or a folder of another platform, fails.
+     */
+    @Test
+    void theJvmLoadsTheLibraryOfItsOwnPlatform() throws IOException {
+        String platform = System.getProperty("ostrakon.test.platform");
+        assertEquals(platform, Platforms.of(System.getProperty("os.name"), System.getProperty("os.arch")));
+        try (InputStream in = PackagedLibraryTest.class.getResourceAsStream(
+                "/ostrakon/native/" + platform + "/libostrakon.so")) {
+            assertNotNull(in, "the jar holds no library for " + platform);
+            assertArrayEquals(in.readAllBytes(), Files.readAllBytes(mappedCopy()));
+        }
+    }
+
+    /** The copy of the jar's library that this JVM maps. */
+    private static Path mappedCopy() throws IOException {
+        Matcher mapped = Pattern.compile("(/\\S*/cached-\\S*-libostrakon\\.so)$", Pattern.MULTILINE)
+                .matcher(Files.readString(Path.of("/proc/self/maps")));
+        assertTrue(mapped.find(), "no copy of the jar's library is mapped");
+        return Path.of(mapped.group(1));
     }
 
     /**
