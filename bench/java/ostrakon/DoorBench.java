@@ -62,6 +62,10 @@ public final class DoorBench {
         for (String shape : new String[] {"text", "comment", "markup"}) {
             kinds.add(padded("32,767 B " + shape, 256, 32_767, shape));
         }
+        // Past the first calls, which on release 22 on go through JNI.
+        for (int i = 0; i < 4096; i++) {
+            sink += new Reckoner().compute(i, Operation.ADD, 1).result();
+        }
         System.out.printf("%s %s, the typed calls by %s; %d rounds, %.2f s per turn%n",
                 System.getProperty("java.vm.name"), System.getProperty("java.version"), doorClass(), rounds, seconds);
         System.out.printf("| request | row | ns/call, 1 thread | / %s | calls/s, %d threads | / %s |%n"
@@ -78,12 +82,12 @@ public final class DoorBench {
         }
     }
 
-    /** Which door the typed calls take on this JVM. */
+    /** Which door the typed calls take on this JVM once past their first calls. */
     private static String doorClass() {
         try {
-            java.lang.reflect.Method available = Class.forName("ostrakon.ForeignDoor").getDeclaredMethod("available");
-            available.setAccessible(true);
-            return available.invoke(null).equals(true) ? "foreign functions" : "JNI";
+            java.lang.reflect.Field ready = Door.class.getDeclaredField("foreignReady");
+            ready.setAccessible(true);
+            return ready.getBoolean(null) ? "foreign functions" : "JNI";
         } catch (ReflectiveOperationException e) {
             return "JNI";
         }

@@ -70,10 +70,8 @@ final class ForeignDoor {
 
     private ForeignDoor() {}
 
-    /** Whether this code may call foreign functions without the JVM's warning. */
-    static boolean available() {
-        return ForeignDoor.class.getModule().isNativeAccessEnabled();
-    }
+    /** Makes the entries' handles, which the class's initialisation does. */
+    static void prepare() {}
 
     /**
      * A request that the JVM's encoder copies straight into the room, one
