@@ -51,6 +51,7 @@ package_target=ostrakon_deb
 # meets every group.
 covering_groups() {
     case $1 in
+        *CMakeLists.txt | *.cmake) echo "unit threads java rest" ;;
         java/* | tests/java/*) echo "java rest" ;;
         runtime/* | xml/* | calc/* | xmlwriter/* | request/* | include/*) echo "unit java" ;;
         native/*) echo "unit threads java" ;;
