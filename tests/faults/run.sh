@@ -36,7 +36,7 @@ faults=("${faults[@]/#$root\/\//\/}")
 groups=(
     "unit:^(runtime|reckoner|xml_[a-z_]+|xmlchk_[a-z_]+|xml2calc_[a-z_]+|response|diagnosis|native|library)_test$"
     "java:^java_"
-    "threads:^(threads|linearizability)_test$"
+    "threads:^(threads|linearizability|shared_state)_test$"
     "rest:."
 )
 # Which groups cover a changed folder, for --covering; a folder not named here
