@@ -15,6 +15,9 @@ source scripts/platforms.sh
 jobs=${OSTRAKON_JOBS:-$(nproc)}
 all_stages=(format $(ostrakon_cross_stages) native jvms asan tsan faults)
 common_packages=(cmake ninja-build openjdk-17-jdk-headless)
+# What the Debian package is made with (dpkg-dev, help2man) and what its test
+# checks it with, the window's class read on a virtual display included.
+package_packages=(dpkg-dev help2man lintian appstream desktop-file-utils xvfb x11-utils)
 
 # A build folder. The toolchain file is given only to a new folder: CMake keeps
 # it in the cache and would call it unused on a rerun.
@@ -60,9 +63,8 @@ stage_format() {
 # libraries of the cross stages, with the Maven repository folder maven/.
 stage_native() {
     ostrakon_require_packages "${common_packages[@]}" g++ googletest libgtest-dev libbenchmark-dev \
-        libexpat1-dev libxml2-dev openjdk-17-jre junit5 xvfb x11-utils dpkg-dev help2man \
-        lintian appstream desktop-file-utils pkgconf maven libmaven-compiler-plugin-java \
-        libmaven-resources-plugin-java
+        libexpat1-dev libxml2-dev openjdk-17-jre junit5 "${package_packages[@]}" pkgconf maven \
+        libmaven-compiler-plugin-java libmaven-resources-plugin-java
     configure build - -DCMAKE_BUILD_TYPE=Release -DOSTRAKON_BENCH=ON \
         "-DOSTRAKON_JAR_LIBRARIES=$(ostrakon_jar_libraries "$PWD")"
     build_and_test build -LE foreign_jvm
@@ -105,7 +107,7 @@ stage_tsan() {
         libexpat1-dev
     configure build-tsan - -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
         -DOSTRAKON_SANITIZE=thread -DOSTRAKON_JAVA=OFF
-    cmake --build build-tsan -j "$jobs" --target threads_test linearizability_test
+    cmake --build build-tsan -j "$jobs" --target threads_test linearizability_test shared_state_test
     ctest --test-dir build-tsan --output-on-failure -L threads
 }
 
@@ -114,7 +116,7 @@ stage_tsan() {
 # suite green. In CI a fault meets only the tests that cover what it changes.
 stage_faults() {
     ostrakon_require_packages "${common_packages[@]}" g++ googletest libgtest-dev libexpat1-dev \
-        openjdk-17-jre junit5 xvfb fakeroot dpkg-dev
+        openjdk-17-jre junit5 "${package_packages[@]}"
     local options=()
     [[ ${CI:-} == true ]] && options+=(--covering)
     OSTRAKON_JOBS=$jobs tests/faults/run.sh "${options[@]}"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "native/request_reading.h"
+#include "request/xml2calc.h"
 
 namespace ostrakon {
 
@@ -12,7 +13,7 @@ std::optional<std::int32_t> read_units_critical(JNIEnv* env, jcharArray units, j
     void* const held = env->GetPrimitiveArrayCritical(units, nullptr);
     if (held == nullptr) return std::nullopt;
     const std::int32_t length =
-        convert_units(static_cast<const jchar*>(held), static_cast<std::size_t>(count), buffer);
+        convert_units(static_cast<const jchar*>(held), static_cast<std::size_t>(count), buffer, kExchangeBufferSize);
     env->ReleasePrimitiveArrayCritical(units, held, JNI_ABORT);
     return length;
 }

@@ -6,7 +6,6 @@
 #include "ostrakon/ostrakon.h"
 
 #include "door.h"
-#include "native/exchange_buffer.h"
 #include "native/request_reading.h"
 
 namespace {
@@ -18,12 +17,18 @@ std::int32_t code(Outcome outcome) { return static_cast<std::int32_t>(outcome); 
 
 }  // namespace
 
-extern "C" int32_t ostrakon_read_utf16(const uint16_t* units, int32_t count, int32_t* fields) {
-    if ((units == nullptr && count != 0) || count < 0 || fields == nullptr) return code(Outcome::refused);
-    char* const buffer = ostrakon::thread_exchange_buffer();
-    if (buffer == nullptr) return code(Outcome::refused);
-    const std::int32_t length_word = ostrakon::convert_units(units, static_cast<std::size_t>(count), buffer);
-    const PackedFields packed = ostrakon::door::pack(ostrakon::door::read_fields(buffer, length_word));
+// The caller's room, not a buffer of the library's, takes the bytes: so the
+// call allocates nothing, which it must not while the caller holds off its
+// collector, and nothing of it outlives the call.
+extern "C" int32_t ostrakon_read_utf16(const uint16_t* units, int32_t count, char* room, int32_t room_size,
+                                       int32_t* fields) {
+    if ((units == nullptr && count != 0) || count < 0 || room == nullptr || fields == nullptr) {
+        return code(Outcome::refused);
+    }
+    if (!ostrakon::room_for_units(static_cast<std::size_t>(count), room_size)) return code(Outcome::refused);
+    const std::int32_t length_word =
+        ostrakon::convert_units(units, static_cast<std::size_t>(count), room, static_cast<std::size_t>(room_size));
+    const PackedFields packed = ostrakon::door::pack(ostrakon::door::read_fields(room, length_word));
     fields[0] = packed.operand_1;
     fields[1] = packed.operand_2;
     fields[2] = packed.operation_and_set;

@@ -79,9 +79,16 @@ std::int32_t read_units_in_pieces(JNIEnv* env, jcharArray units, jsize count, ch
     });
 }
 
-std::int32_t convert_units(const jchar* units, std::size_t count, char* buffer) {
+// A request of more units than the buffer holds bytes needs no room: it is
+// rejected unread.
+bool room_for_units(std::size_t count, std::int32_t room) {
+    if (count > kExchangeBufferSize) return true;
+    return room >= 0 && static_cast<std::size_t>(room) >= std::min(kMaxBytesPerUnit * count, kExchangeBufferSize);
+}
+
+std::int32_t convert_units(const jchar* units, std::size_t count, char* out, std::size_t room) {
     if (count > kExchangeBufferSize) return overlong_length_word();
-    const Utf16Conversion converted = utf16_to_modified_utf8(units, count, buffer, kExchangeBufferSize);
+    const Utf16Conversion converted = utf16_to_modified_utf8(units, count, out, std::min(room, kExchangeBufferSize));
     return converted.fits ? static_cast<std::int32_t>(converted.written) : overlong_length_word();
 }
 

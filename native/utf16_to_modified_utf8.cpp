@@ -69,6 +69,26 @@ std::size_t ascii_run_portable(const std::uint16_t* units, std::size_t limit, ch
 }
 
 #if defined(__SSE2__)
+// Thirty-two units packed into two registers of bytes: a unit beyond ASCII
+// packs to a byte with its top bit set (one beyond 0xFF saturates to 0xFF),
+// U+0000 to a zero byte, so one test on the packed bytes judges them all.
+// They are stored only when all are plain; otherwise the sixteen-unit
+// steps below find where the run ends.
+std::size_t ascii_blocks_sse2(const std::uint16_t* units, std::size_t limit, char* out) {
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t i = 0;
+    for (; i + 32 <= limit; i += 32) {
+        const auto* in = reinterpret_cast<const __m128i*>(units + i);
+        const __m128i p = _mm_packus_epi16(_mm_loadu_si128(in), _mm_loadu_si128(in + 1));
+        const __m128i q = _mm_packus_epi16(_mm_loadu_si128(in + 2), _mm_loadu_si128(in + 3));
+        const __m128i beyond_or_zero = _mm_or_si128(_mm_or_si128(p, q), _mm_cmpeq_epi8(_mm_min_epu8(p, q), zero));
+        if (_mm_movemask_epi8(beyond_or_zero) != 0) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), p);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 16), q);
+    }
+    return i;
+}
+
 // Sixteen units in two registers, compared as signed words: a unit of 0x8000
 // or more is negative, so 0 < unit < 0x80 holds for plain ASCII alone. The
 // sixteen are packed into sixteen bytes and stored whole, which the limit
@@ -76,7 +96,7 @@ std::size_t ascii_run_portable(const std::uint16_t* units, std::size_t limit, ch
 std::size_t ascii_run_sse2(const std::uint16_t* units, std::size_t limit, char* out) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i beyond = _mm_set1_epi16(0x80);
-    std::size_t i = 0;
+    std::size_t i = ascii_blocks_sse2(units, limit, out);
     for (; i + 16 <= limit; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));

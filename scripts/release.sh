@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the release without running any test: each cross build's library
-# (the list in scripts/platforms.sh), then the native build with the jar
+# (those of cmake/platforms.txt), then the native build with the jar
 # that carries them all, its sources and Javadoc jars, and the Maven
 # repository folder, all in build-release/:
 #     scripts/release.sh        writes build-release/maven/ and build-release/java/ostrakon.jar

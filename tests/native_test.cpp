@@ -355,7 +355,7 @@ std::u16string mixed_units(std::mt19937& random) {
     std::u16string units;
     const std::size_t pieces = random() % 12;
     for (std::size_t i = 0; i < pieces; ++i) {
-        const std::size_t run = random() % 40;
+        const std::size_t run = random() % 72;
         for (std::size_t k = 0; k < run; ++k) units += static_cast<char16_t>(0x20 + random() % 0x5F);
         const std::size_t others = random() % 3;
         for (std::size_t k = 0; k < others; ++k) {

@@ -3,6 +3,12 @@
 // whatever the other threads do meanwhile. Run under ThreadSanitizer too.
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +21,7 @@
 #include "ostrakon/ostrakon.h"
 #include "runtime/unicode.h"
 #include "shared_state.h"
+#include "shared_state_calls.h"
 
 namespace {
 
@@ -125,38 +132,62 @@ TEST(Threads, SixteenRequestThreadsBesideTheOtherEntries) {
     for (std::size_t t = 0; t < wrong.size(); ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
+#if !defined(_WIN32)
+// Waits up to ten seconds for the child; true when it exited with status 0.
+bool exited_well(pid_t child) {
+    int status = 0;
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return false;
+}
+
+// A host that forks while other threads call, as a scripting language's
+// pool of processes does: whatever the state was doing at the fork, the
+// child is its only thread, and its call must be answered at once.
+TEST(Threads, AChildForkedBesideCallingThreadsIsAnsweredAndExits) {
+    EXPECT_EQ(send(request(1, '+', 1), response(1, '+', 1, 2), 1), 0);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 4; ++t) {
+        callers.emplace_back([t, &stop] {
+            while (!stop) send(request(t, '*', 3), response(t, '*', 3, 3 * t), 1);
+        });
+    }
+    const Resetter resetter;
+    // The child allocates nothing: a sanitizer's allocator may be left locked by another thread.
+    const std::string text = request(12, '+', 30), expected = response(12, '+', 30, 42);
+    const auto buffer = std::make_unique<char[]>(OSTRAKON_EXCHANGE_BUFFER_SIZE);
+    int forks = 0;
+    for (bool well = true; well && forks < 40; ++forks) {
+        const pid_t child = fork();
+        if (child == 0) {
+            std::memcpy(buffer.get(), text.data(), text.size());
+            auto length = static_cast<std::int32_t>(text.size());
+            XML2CALC(&length, buffer.get());
+            const bool right = static_cast<std::size_t>(length) == expected.size() &&
+                               std::memcmp(buffer.get(), expected.data(), expected.size()) == 0;
+            _exit(right ? 0 : 1);
+        }
+        well = child > 0 && exited_well(child);
+        EXPECT_TRUE(well) << "fork " << forks;
+    }
+    stop = true;
+    for (std::thread& caller : callers) caller.join();
+}
+#endif
+
 }  // namespace
 
 namespace ostrakon {
 namespace {
 
-// One request through a shared state of the test's own.
-std::string answer(SharedState& shared, const std::string& text) {
-    XmlPullParser parser;
-    const auto buffer = std::make_unique<char[]>(kExchangeBufferSize);
-    text.copy(buffer.get(), text.size());
-    auto length = static_cast<std::int32_t>(text.size());
-    xml2calc_serialised(parser, length, buffer.get(), [&](const RequestFields& fields, request::Response& response) {
-        return shared.settle(fields, response);
-    });
-    return {buffer.get(), static_cast<std::size_t>(length)};
-}
-
-xmlchk::WriterState writer_of(SharedState& shared) {
-    xmlchk::WriterState seen;
-    shared.change_writer([&](xmlchk::WriterState& writer) {
-        seen = writer;
-        return 0;
-    });
-    return seen;
-}
-
-void set_writer(SharedState& shared, const xmlchk::WriterState& to) {
-    shared.change_writer([&](xmlchk::WriterState& writer) {
-        writer = to;
-        return 0;
-    });
-}
+using testing::answer;
+using testing::set_writer;
+using testing::writer_of;
 
 // A request that sets all three inputs makes the whole state from its own
 // fields; any other reads what the one before left.

@@ -66,14 +66,18 @@ OSTRAKON_API int32_t XMLCHK_RESET(void);
  * request as UTF-16 code units (as a Java string holds them, read as the JNI
  * function reads a string), or the three fields; an accepted request's
  * answer is its OSTRAKON_RECORD_SIZE-byte record, written to the caller's
- * record. Reading a request touches nothing the library keeps between calls
- * and waits for nothing: it stores in fields[0..2] what the request sets,
- * for ostrakon_settle, and returns 0. ostrakon_settle and ostrakon_compute
+ * record. Reading a request touches nothing the library keeps between calls,
+ * allocates nothing and waits for nothing: it converts the units into the
+ * caller's room of room_size bytes (at least three a unit, or
+ * OSTRAKON_EXCHANGE_BUFFER_SIZE), stores in fields[0..2] what the request
+ * sets, for ostrakon_settle, and returns 0. ostrakon_settle and ostrakon_compute
  * take effect as XML2CALC would for the request, or for the document that
  * sets all three fields to these values, and return 0 for an accepted
  * request, 1 for a rejected one (no record is written). Each returns 2, and
- * does nothing, for a null pointer, a negative count or no memory. */
-OSTRAKON_API int32_t ostrakon_read_utf16(const uint16_t* units, int32_t count, int32_t* fields);
+ * does nothing, for a null pointer, a negative count, a room too small or no
+ * memory. */
+OSTRAKON_API int32_t ostrakon_read_utf16(const uint16_t* units, int32_t count, char* room, int32_t room_size,
+                                         int32_t* fields);
 OSTRAKON_API int32_t ostrakon_settle(int32_t operand_1, int32_t operand_2, int32_t operation_and_set,
                                      uint8_t* record);
 OSTRAKON_API int32_t ostrakon_compute(int32_t operand_1, int32_t operand_2, int32_t operation, uint8_t* record);

@@ -35,4 +35,8 @@ expect 3 'rejected: mismatched end tag' "a rejected document" -- \
 expect 2 'standard input is a terminal' "no arguments on a terminal" -- \
     script --quiet --return --command "$script" /dev/null
 expect 1 'no display available' "--gui without a display" -- env -u DISPLAY "$script" --gui
+expect 3 'too long' "an endless stream is refused at once" -- bash -c 'yes | "$1"' _ "$script"
+expect 5 'cannot write standard output: No space left on device' "a full disk" -- \
+    bash -c '"$1" 12 + 30 >/dev/full' _ "$script"
+expect 2 "unknown option '--valu'" "an unknown option" -- "$script" --valu 12 + 30
 ((failures == 0))

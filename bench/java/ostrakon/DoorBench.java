@@ -76,8 +76,9 @@ public final class DoorBench {
     /** Which door the typed calls take on this JVM. */
     private static String doorClass() {
         try {
-            return Class.forName("ostrakon.ForeignDoor").getMethod("available").invoke(null).equals(true)
-                    ? "foreign functions" : "JNI";
+            java.lang.reflect.Method available = Class.forName("ostrakon.ForeignDoor").getDeclaredMethod("available");
+            available.setAccessible(true);
+            return available.invoke(null).equals(true) ? "foreign functions" : "JNI";
         } catch (ReflectiveOperationException e) {
             return "JNI";
         }

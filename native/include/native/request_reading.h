@@ -41,9 +41,12 @@ std::int32_t read_request(JNIEnv* env, jstring request, char* buffer, RequestRea
 // straight into the buffer. count is at most the array's length.
 std::int32_t read_units_in_pieces(JNIEnv* env, jcharArray units, jsize count, char* buffer);
 
-// Count units in memory, converted into the buffer at once, for a caller
-// that holds them (a critical region of a Java array, or a foreign
-// function's argument); returns the length word as read_request does.
-std::int32_t convert_units(const jchar* units, std::size_t count, char* buffer);
+// Count units in memory, converted at once into out, which holds room bytes,
+// for a caller that holds them (a critical region of a Java array, or a
+// foreign function's argument); returns the length word as read_request
+// does. A room that room_for_units() accepts tells every request that the
+// exchange buffer would hold from one it would not.
+bool room_for_units(std::size_t count, std::int32_t room);
+std::int32_t convert_units(const jchar* units, std::size_t count, char* out, std::size_t room);
 
 }  // namespace ostrakon

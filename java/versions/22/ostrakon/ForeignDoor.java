@@ -15,8 +15,9 @@ import java.lang.invoke.MethodHandle;
  * The typed calls through the JVM's foreign-function interface: the
  * library's C entries of its typed door, the same steps as its JNI methods.
  * A request takes two calls. The first reads the units from the thread's
- * array in place and parses them; it is a critical call, which holds off the
- * collector, and waits for nothing. The second settles the fields it found
+ * array in place into bytes of the thread's own and parses them; it is a
+ * critical call, which holds off the collector, so it allocates nothing and
+ * waits for nothing. The second settles the fields it found
  * on the library's state, where it may wait, so it is an ordinary call, and
  * puts the record into a segment of the thread's own, from which it is
  * copied into the answer's array.
@@ -25,7 +26,8 @@ final class ForeignDoor {
     private static final FunctionDescriptor SETTLING =
             FunctionDescriptor.of(JAVA_INT, JAVA_INT, JAVA_INT, JAVA_INT, ADDRESS);
     private static final MethodHandle READ = entry("ostrakon_read_utf16",
-            FunctionDescriptor.of(JAVA_INT, ADDRESS, JAVA_INT, ADDRESS), Linker.Option.critical(true));
+            FunctionDescriptor.of(JAVA_INT, ADDRESS, JAVA_INT, ADDRESS, JAVA_INT, ADDRESS),
+            Linker.Option.critical(true));
     private static final MethodHandle SETTLE = entry("ostrakon_settle", SETTLING);
     private static final MethodHandle COMPUTE = entry("ostrakon_compute", SETTLING);
     private static final int READ_DONE = 0;
@@ -38,10 +40,27 @@ final class ForeignDoor {
         return Linker.nativeLinker().downcallHandle(address, descriptor, options);
     }
 
-    /** The fields a request set, between the two calls, and the record's segment. */
+    /**
+     * The room the request's bytes are read into, grown as the thread's
+     * requests need (three bytes a unit, never more than the library reads);
+     * the fields a request set, between the two calls; the record's segment.
+     */
     private static final class Scratch {
+        byte[] room = new byte[3 * 256];
         final int[] fields = new int[3];
         final MemorySegment record = Arena.ofAuto().allocate(Record.SIZE);
+
+        /** Room for a request of this many units; one of more than the library reads is rejected unread. */
+        byte[] roomFor(int units) {
+            if (units > ThreadUnits.MOST) {
+                return room;
+            }
+            int needed = Math.min(3 * units, ThreadUnits.MOST);
+            if (needed > room.length) {
+                room = new byte[Math.min(ThreadUnits.MOST, Math.max(needed, 2 * room.length))];
+            }
+            return room;
+        }
     }
 
     private ForeignDoor() {}
@@ -55,8 +74,9 @@ final class ForeignDoor {
         Scratch scratch = OF_THREAD.get();
         char[] units = ThreadUnits.of(request);
         try {
+            byte[] room = scratch.roomFor(request.length());
             int read = (int) READ.invokeExact(MemorySegment.ofArray(units), request.length(),
-                    MemorySegment.ofArray(scratch.fields));
+                    MemorySegment.ofArray(room), room.length, MemorySegment.ofArray(scratch.fields));
             if (read != READ_DONE) {
                 return JniDoor.settled(read, null);
             }

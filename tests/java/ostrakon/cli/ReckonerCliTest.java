@@ -87,6 +87,8 @@ class ReckonerCliTest {
         "--value -x 1 + 2   | ostrakon: unknown option '-x'",
         "--value-- 1 + 2    | ostrakon: unknown option '--value--'",
         "--gui --value      | ostrakon: --gui shows the result in the window: it takes no --value",
+        "--value -- --7 + 1 | ostrakon: OPERAND-1 is not a number: \"--7\"",
+        "--value - 5 + 1    | ostrakon: 4 arguments where 3 are needed",
         "12 / 30            | ostrakon: OPERATION is \"/\", which is none of +, - and *",
         "12 x 30            | ostrakon: OPERATION is \"x\", which is none of +, - and *",
         "12 ++ 30           | ostrakon: OPERATION is \"++\", which is none of +, - and *",
@@ -147,16 +149,11 @@ class ReckonerCliTest {
         "--value -- -5 + 3     | -2",
         "--value -5 + 3        | -2",
         "--value -- 12 - -3    | 15",
-        "--value -- --7 + 1    | ",
-        "--value - 5 + 1       | ",
+        "--value -0 - 3        | -3",
     })
     void operandsMayBeginWithAMinusSign(String arguments, String result) throws Exception {
         Outcome outcome = runCli("", arguments.split(" "));
-        if (result == null) {
-            assertEquals(ReckonerCli.USAGE_ERROR, outcome.exitCode(), outcome.toString());
-        } else {
-            assertEquals(new Outcome(0, result + "\n", ""), outcome);
-        }
+        assertEquals(new Outcome(0, result + "\n", ""), outcome);
     }
 
     @Test
