@@ -187,9 +187,11 @@ void run_door(const LoadedLibrary& library, Tally& tally) {
         u"<RECKONER-INTERFACE><RI-OPERAND-1>-5</RI-OPERAND-1><RI-OPERAND-2>9</RI-OPERAND-2>"
         u"<RI-OPERATION>-</RI-OPERATION></RECKONER-INTERFACE>";
     std::int32_t fields[3] = {};
-    tally.check(read(reinterpret_cast<const std::uint16_t*>(request.data()),
-                     static_cast<std::int32_t>(request.size()), fields) == 0,
-                "door: the request is read");
+    std::vector<char> room(request.size() * 3);
+    tally.check(
+        read(reinterpret_cast<const std::uint16_t*>(request.data()), static_cast<std::int32_t>(request.size()),
+             room.data(), static_cast<std::int32_t>(room.size()), fields) == 0,
+        "door: the request is read");
     std::fill(record.begin(), record.end(), std::uint8_t{0xA5});
     tally.check(settle(fields[0], fields[1], fields[2], record.data()) == 0, "door: the request is accepted");
     tally.check(record == record_of({0xFB, 0xFF, 0xFF, 0xFF, 0x09, 0, 0, 0, '-', 0xF2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
