@@ -9,8 +9,10 @@
 # The suite runs in groups, each built just before it and stopping at its
 # first failure: first the groups that cover the folders a fault changes,
 # quick ones first, then the others, so that a caught fault costs little.
-# With --covering a fault meets the covering groups alone: the lighter run
-# CI makes.
+# With --covering, the lighter run CI makes, a fault meets the covering
+# groups alone, and a fault that no C++ test covers (in the Java host, the
+# build, the package) is left to the full run, which takes a minute or more
+# for each.
 #
 # A fault is a file <module>-<what>.patch: a first line "# " and what the
 # fault breaks, then a diff made with `git diff` from the tree's root.
@@ -156,12 +158,14 @@ configure_once
 echo "faults: building the copy in $build and running the suite there without a fault"
 # A test that fails once on a busy machine does not fail the tree. A fault's
 # verdict takes no second run: each fault would pay for it.
-if ! retry=1 run_suite; then
+baseline=()
+$covering && baseline=(unit threads)
+if ! retry=1 run_suite "${baseline[@]}"; then
     echo "faults: the tree without a fault does not build or fails the suite (see $work/build.log, suite.log)" >&2
     exit 1
 fi
 
-survived=() unapplied=() unbuilt=()
+survived=() unapplied=() unbuilt=() left=()
 for fault in "${faults[@]}"; do
     start=$SECONDS
     label=${fault#"$root"/}
@@ -170,12 +174,17 @@ for fault in "${faults[@]}"; do
         echo "faults: $label does not apply"
         continue
     fi
-    echo "$fault" >"$work/applied"
-    git -C "$tree" apply "$fault"
     # The groups that cover what the fault changes go first; without
     # --covering the others follow.
     mapfile -t first < <(changed_folders "$fault" | while read -r f; do covering_groups "$f"; done | tr ' ' '\n' |
         sort -u)
+    if $covering && [[ " ${first[*]} " != *" unit "* && " ${first[*]} " != *" threads "* ]]; then
+        left+=("$label")
+        echo "faults: $label left to the full run"
+        continue
+    fi
+    echo "$fault" >"$work/applied"
+    git -C "$tree" apply "$fault"
     outcome=0
     run_suite "${first[@]}" || outcome=$?
     if ((outcome == 0)) && ! $covering; then
@@ -208,8 +217,9 @@ for fault in "${faults[@]}"; do
 done
 
 # The copy as it was, so that the next run builds only what changed since.
-build_tree all || true
-echo "faults: ${#faults[@]} faults, $((${#faults[@]} - ${#survived[@]} - ${#unapplied[@]} - ${#unbuilt[@]})) caught"
+$covering || build_tree all || true
+echo "faults: ${#faults[@]} faults, $((${#faults[@]} - ${#survived[@]} - ${#unapplied[@]} - ${#unbuilt[@]} - \
+    ${#left[@]})) caught, ${#left[@]} left to the full run"
 status=0
 for list in survived unapplied unbuilt; do
     declare -n names=$list
