@@ -4,13 +4,12 @@
 #include <cstring>
 #include <limits>
 
+#include "request/response_layout.h"
+
 namespace ostrakon::bench {
 namespace {
 
-// The root's start tag: the rejected answer, and the first piece of any other.
-constexpr std::string_view kRootStart = "<RECKONER-INTERFACE>";
-constexpr std::int32_t kCompletedCode = 2;
-constexpr std::int32_t kOverflowCode = 16;
+namespace layout = response_layout;
 constexpr std::uint64_t kResultLimit = 1'000'000'000'000'000'000ULL;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -72,14 +71,17 @@ public:
             constexpr char kHex[] = "0123456789ABCDEF";
             const auto b = static_cast<unsigned char>(c);
             const char digits[] = {kHex[b >> 4], kHex[b & 15]};
-            element("hex.RI-OPERATION", std::string_view(digits, 2));
+            text("<hex.");
+            text(layout::kOperationField.name);
+            text(">");
+            text(std::string_view(digits, 2));
+            text("</hex.");
+            text(layout::kOperationField.name);
+            text(">");
             return;
         }
-        element("RI-OPERATION", escaped(c));
+        element(layout::kOperationField.name, escaped(c));
     }
-    std::int32_t length() const { return static_cast<std::int32_t>(at_ - start_); }
-
-private:
     void open(std::string_view name) {
         text("<");
         text(name);
@@ -90,6 +92,9 @@ private:
         text(name);
         text(">");
     }
+    std::int32_t length() const { return static_cast<std::int32_t>(at_ - start_); }
+
+private:
     static std::string_view escaped(const char& c) {
         switch (c) {
             case '<': return "&lt;";
@@ -161,17 +166,18 @@ void store(Record& r, const RequestFields& f) {
 std::int32_t answer(const Record& record, bool well_formed, std::int32_t* length_word, char* buffer) {
     const Outcome outcome = calculate(record);
     Writer out(buffer);
-    out.text(kRootStart);
+    // The root's start tag alone is the rejected answer.
+    out.open(layout::kRoot);
     if (well_formed) {
-        out.element("RI-OPERAND-1", record.operand_1);
-        out.element("RI-OPERAND-2", record.operand_2);
+        out.element(layout::kOperand1Field.name, record.operand_1);
+        out.element(layout::kOperand2Field.name, record.operand_2);
         out.operation(record.operation);
-        out.element("RI-RESULT", outcome.result);
-        out.element("RI-RESULT-MESSAGE", outcome.overflow ? "Numeric overflow occurred" : "Completed successfully");
-        out.text("</RECKONER-INTERFACE>");
+        out.element(layout::kResultField.name, outcome.result);
+        out.element(layout::kMessageField.name, outcome.overflow ? kOverflowMessage : kCompletedMessage);
+        out.close(layout::kRoot);
     }
     *length_word = out.length();
-    return outcome.overflow ? kOverflowCode : kCompletedCode;
+    return outcome.overflow ? kReckonerOverflow : kReckonerCompleted;
 }
 
 }  // namespace ostrakon::bench

@@ -15,6 +15,17 @@ using ostrakon::door::PackedFields;
 
 std::int32_t code(Outcome outcome) { return static_cast<std::int32_t>(outcome); }
 
+constexpr std::int32_t kSendTheUnits = 3;
+
+// The fields the request in bytes[0, length_word) sets, for ostrakon_settle.
+std::int32_t read_into(const char* bytes, std::int32_t length_word, std::int32_t* fields) {
+    const PackedFields packed = ostrakon::door::pack(ostrakon::door::read_fields(bytes, length_word));
+    fields[0] = packed.operand_1;
+    fields[1] = packed.operand_2;
+    fields[2] = packed.operation_and_set;
+    return code(Outcome::accepted);
+}
+
 }  // namespace
 
 // The caller's room, not a buffer of the library's, takes the bytes: so the
@@ -28,11 +39,19 @@ extern "C" int32_t ostrakon_read_utf16(const uint16_t* units, int32_t count, cha
     if (!ostrakon::room_for_units(static_cast<std::size_t>(count), room_size)) return code(Outcome::refused);
     const std::int32_t length_word =
         ostrakon::convert_units(units, static_cast<std::size_t>(count), room, static_cast<std::size_t>(room_size));
-    const PackedFields packed = ostrakon::door::pack(ostrakon::door::read_fields(room, length_word));
-    fields[0] = packed.operand_1;
-    fields[1] = packed.operand_2;
-    fields[2] = packed.operation_and_set;
-    return code(Outcome::accepted);
+    return read_into(room, length_word, fields);
+}
+
+// Bytes that are not the request's modified UTF-8 as they stand, and a
+// request longer than the buffer, are answered 3: the caller sends the
+// units instead.
+extern "C" int32_t ostrakon_read_ascii(const char* bytes, int32_t length, int32_t* fields) {
+    if ((bytes == nullptr && length != 0) || length < 0 || fields == nullptr) return code(Outcome::refused);
+    const auto size = static_cast<std::size_t>(length);
+    if (size > ostrakon::kExchangeBufferSize || !ostrakon::plain_ascii_without_question_marks(bytes, size)) {
+        return kSendTheUnits;
+    }
+    return read_into(bytes, length, fields);
 }
 
 extern "C" int32_t ostrakon_settle(int32_t operand_1, int32_t operand_2, int32_t operation_and_set, uint8_t* record) {

@@ -6,6 +6,11 @@
 
 #include "native/utf16_to_modified_utf8.h"
 #include "request/xml2calc.h"
+#include "runtime/byte_words.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ostrakon {
 namespace {
@@ -84,6 +89,32 @@ std::int32_t read_units_in_pieces(JNIEnv* env, jcharArray units, jsize count, ch
 bool room_for_units(std::size_t count, std::int32_t room) {
     if (count > kExchangeBufferSize) return true;
     return room >= 0 && static_cast<std::size_t>(room) >= std::min(kMaxBytesPerUnit * count, kExchangeBufferSize);
+}
+
+// Thirty-two bytes at a time where SSE2 is, eight elsewhere, then one by one.
+bool plain_ascii_without_question_marks(const char* bytes, std::size_t length) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i question = _mm_set1_epi8('?');
+    for (; i + 32 <= length; i += 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + 16));
+        const __m128i marked = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(a, b), zero),
+                                            _mm_or_si128(_mm_cmpeq_epi8(a, question), _mm_cmpeq_epi8(b, question)));
+        if (_mm_movemask_epi8(_mm_or_si128(marked, _mm_or_si128(a, b))) != 0) return false;
+    }
+#endif
+    using namespace byte_words;
+    for (; i + 8 <= length; i += 8) {
+        const auto w = load<std::uint64_t>(bytes + i);
+        if (!all_nonzero_ascii(w) || !all(bytes_other_than(w, '?'))) return false;
+    }
+    for (; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == 0 || byte >= 0x80 || byte == '?') return false;
+    }
+    return true;
 }
 
 std::int32_t convert_units(const jchar* units, std::size_t count, char* out, std::size_t room) {

@@ -1,8 +1,9 @@
-// The library's lasting state as many threads share it: a sequence lock
-// over two copies of LibraryState. One word, marked while a call holds the
-// state and counting holdings, says which copy is the state as it stands:
-// the one of the count's parity. A holder writes the other copy and
-// publishes it by counting its holding, so the copy readers use is never
+// Internal to the native module: the library's lasting state as many
+// threads share it, a sequence lock over two copies of LibraryState. One
+// word, marked while a call holds the state and counting holdings, says
+// which copy is the state as it stands: the one of the count's parity. A
+// holder writes the other copy and publishes it by counting its holding,
+// so the copy readers use is never
 // written while they may read it, even while the state is held. Every word
 // is atomic (stored with release, loaded with acquire), so a read of a copy
 // that finds the count unchanged after it was consistent.

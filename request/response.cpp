@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "request/response_layout.h"
 #include "request/xml2calc.h"
 #include "runtime/numbers.h"
 #include "xmlwriter/pieces.h"
@@ -26,16 +27,30 @@ struct Element {
     }
 };
 
+namespace layout = response_layout;
+
+// Whether `whole` is the parts one after another.
+constexpr bool joins(std::string_view whole, std::initializer_list<std::string_view> parts) {
+    for (const std::string_view part : parts) {
+        if (!whole.starts_with(part)) return false;
+        whole.remove_prefix(part.size());
+    }
+    return whole.empty();
+}
+
+// The tags are spelled out, so that each is copied with its constant length,
+// and checked against the layout's names.
 constexpr std::string_view kRootStart = "<RECKONER-INTERFACE>";
 constexpr std::string_view kRootEnd = "</RECKONER-INTERFACE>";
-constexpr Element kOperand1{"RI-OPERAND-1", "<RI-OPERAND-1>", "</RI-OPERAND-1>"};
-constexpr Element kOperand2{"RI-OPERAND-2", "<RI-OPERAND-2>", "</RI-OPERAND-2>"};
-constexpr Element kOperationElement{"RI-OPERATION", "<RI-OPERATION>", "</RI-OPERATION>"};
-constexpr Element kResultElement{"RI-RESULT", "<RI-RESULT>", "</RI-RESULT>"};
-constexpr Element kMessage{"RI-RESULT-MESSAGE", "<RI-RESULT-MESSAGE>", "</RI-RESULT-MESSAGE>"};
+static_assert(joins(kRootStart, {"<", layout::kRoot, ">"}) && joins(kRootEnd, {"</", layout::kRoot, ">"}));
+constexpr Element kOperand1{layout::kOperand1Field.name, "<RI-OPERAND-1>", "</RI-OPERAND-1>"};
+constexpr Element kOperand2{layout::kOperand2Field.name, "<RI-OPERAND-2>", "</RI-OPERAND-2>"};
+constexpr Element kOperationElement{layout::kOperationField.name, "<RI-OPERATION>", "</RI-OPERATION>"};
+constexpr Element kResultElement{layout::kResultField.name, "<RI-RESULT>", "</RI-RESULT>"};
+constexpr Element kMessage{layout::kMessageField.name, "<RI-RESULT-MESSAGE>", "</RI-RESULT-MESSAGE>"};
 
 constexpr bool tags_match(const Element& e) {
-    return e.start.size() == e.name.size() + 2 && e.end.size() == e.name.size() + 3;
+    return joins(e.start, {"<", e.name, ">"}) && joins(e.end, {"</", e.name, ">"});
 }
 static_assert(tags_match(kOperand1) && tags_match(kOperand2) && tags_match(kOperationElement) &&
               tags_match(kResultElement) && tags_match(kMessage));
@@ -54,15 +69,6 @@ std::uint64_t as_is_size(const Element& e, std::size_t length) { return e.start.
 
 std::uint64_t character_size(const Element& e, const Content& content) {
     return xmlchk::element_size(e.writer_name(), content);
-}
-
-// Whether `whole` is the parts one after another.
-constexpr bool joins(std::string_view whole, std::initializer_list<std::string_view> parts) {
-    for (const std::string_view part : parts) {
-        if (!whole.starts_with(part)) return false;
-        whole.remove_prefix(part.size());
-    }
-    return whole.empty();
 }
 
 // The tags that always stand side by side, each run written with one copy.

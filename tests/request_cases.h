@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "request/response_layout.h"
+
 namespace ostrakon::testing {
 
 struct RequestCase {
@@ -41,18 +43,24 @@ inline std::string request(const std::string& a, const std::string& op, const st
     return request(element("RI-OPERAND-1", a) + element("RI-OPERAND-2", b) + element("RI-OPERATION", op));
 }
 
-// The response, its operation element given as written (it may be escaped or in hex form).
+// The response as the layout has it, its operation element given as written
+// (it may be escaped or in hex form). The sequence below spells some out in
+// full, which checks the layout itself.
 inline std::string response(const std::string& a, const std::string& operation_element, const std::string& b,
                             const std::string& result, bool overflow = false) {
-    return "<RECKONER-INTERFACE>" + element("RI-OPERAND-1", a) + element("RI-OPERAND-2", b) + operation_element +
-           element("RI-RESULT", result) +
-           element("RI-RESULT-MESSAGE", overflow ? "Numeric overflow occurred" : "Completed successfully") +
-           "</RECKONER-INTERFACE>";
+    using namespace response_layout;
+    const std::string root(kRoot);
+    const std::string_view message = overflow ? kOverflowMessage : kCompletedMessage;
+    return "<" + root + ">" + element(std::string(kOperand1Field.name), a) +
+           element(std::string(kOperand2Field.name), b) + operation_element +
+           element(std::string(kResultField.name), result) +
+           element(std::string(kMessageField.name), std::string(message)) + "</" + root + ">";
 }
 
 inline std::string response(const std::string& a, char op, const std::string& b, const std::string& result,
                             bool overflow = false) {
-    return response(a, element("RI-OPERATION", std::string(1, op)), b, result, overflow);
+    return response(a, element(std::string(response_layout::kOperationField.name), std::string(1, op)), b, result,
+                    overflow);
 }
 
 inline std::vector<RequestCase> request_sequence() {

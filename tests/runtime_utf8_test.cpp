@@ -165,6 +165,7 @@ TEST(Utf8Decoders, PartWhereTheirRulesDo) {
         {std::string_view("\0", 1), 1, 1, 0, 0},
         {"\xC3\xA9", 2, 2, 2, 0xE9},
         {"\xC0\x80", 0, 0, 2, 0},      // modified UTF-8's U+0000
+        {"\xC0\x81", 0, 0, 0, 0},      // overlong: C0 goes with 80 alone
         {"\xC1\xBF", 0, 0, 0, 0},      // overlong
         {"\xE0\x9F\xBF", 0, 0, 0, 0},  // overlong
         {"\xE2\x82\xAC", 3, 3, 3, 0x20AC},

@@ -69,6 +69,44 @@ TEST(Xml2calc, LengthsTheBufferCannotHoldAreRejected) {
     }
 }
 
+// A length one past the buffer is rejected unread, even where the byte
+// after the buffer would end a well-formed request.
+TEST(Xml2calc, ALengthOnePastTheBufferIsRejectedUnread) {
+    std::string text = request("6", "*", "7");
+    text.resize(kExchangeBufferSize + 1, ' ');
+    std::string buffer = text;
+    auto length = static_cast<std::int32_t>(text.size());
+    XML2CALC(&length, buffer.data());
+    EXPECT_EQ(buffer.substr(0, static_cast<std::size_t>(length)), rejected_response());
+}
+
+// Only text directly inside an input element counts: none after its end tag.
+TEST(Xml2calc, TextAfterAnInputElementCountsForNone) {
+    const std::string text = request(element("RI-OPERAND-1", "1") + "2" + element("RI-OPERAND-2", "3") + "4" +
+                                     element("RI-OPERATION", "+") + "5");
+    EXPECT_EQ(call(text).response, response("1", '+', "3", "4"));
+}
+
+// An input given twice in one request takes the later text.
+TEST(Xml2calc, TheLastOccurrenceOfAnInputCounts) {
+    const std::string text =
+        request(element("RI-OPERAND-1", "1") + element("RI-OPERATION", "+") + element("RI-OPERAND-2", "2") +
+                element("RI-OPERAND-1", "7") + element("RI-OPERATION", "-") + element("RI-OPERAND-2", "3"));
+    EXPECT_EQ(call(text).response, response("7", '-', "3", "4"));
+}
+
+// An element whose name is near an input's, differing anywhere, is read as
+// no input: after the three inputs it changes nothing.
+TEST(Xml2calc, NamesNearAnInputsAreNone) {
+    for (const char* near : {"RI-OPERAND-3", "RI-OPERAXD-1", "RI-OPERAND-12", "RI-OPERAND-", "XI-OPERAND-1",
+                             "RI-OPERAND_2", "RI-OPERATIOX", "RI-OPERATIONS", "ri-operand-1", "RI-RESULT"}) {
+        SCOPED_TRACE(near);
+        const std::string text = request(element("RI-OPERAND-1", "1") + element("RI-OPERAND-2", "2") +
+                                         element("RI-OPERATION", "+") + element(near, "9"));
+        EXPECT_EQ(call(text).response, response("1", '+', "2", "3"));
+    }
+}
+
 TEST(Xml2calc, NullArgumentsAreRefused) {
     std::int32_t length = 0;
     char byte = 0;

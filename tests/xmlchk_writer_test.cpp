@@ -252,6 +252,20 @@ TEST(XmlchkContent, CharacterContent) {
     expect_pieces(cases);
 }
 
+// Hex digits go out in batches: an item at a batch's end and beyond it.
+TEST(XmlchkContent, HexFormOfLongItems) {
+    for (const std::size_t length : {31, 32, 33, 100}) {
+        SCOPED_TRACE(length);
+        const std::string item = "\x01" + std::string(length - 1, 'a');
+        SingleByteWriter w(kExchangeBuffer);
+        reset_writer();
+        w.element("X", item);
+        std::string digits = "01";
+        for (std::size_t i = 1; i < length; ++i) digits += "61";
+        EXPECT_EQ(w.text(), "<hex.X>" + digits + "</hex.X>");
+    }
+}
+
 TEST(XmlchkContent, NulByteIsAControlByte) {
     SingleByteWriter w(kExchangeBuffer);
     reset_writer();

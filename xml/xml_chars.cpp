@@ -136,43 +136,43 @@ const unsigned char* xml_skip_long_run(const unsigned char* p, const unsigned ch
 
 // ---- The scanners over the parser's document.
 
-bool XmlPullParser::at(std::string_view literal) const {
-    return length_ - pos_ >= literal.size() && std::memcmp(doc_ + pos_, literal.data(), literal.size()) == 0;
+bool XmlParserSteps::at(const XmlPullParser& p, std::string_view literal) {
+    return p.length_ - p.pos_ >= literal.size() && std::memcmp(p.doc_ + p.pos_, literal.data(), literal.size()) == 0;
 }
 
 // The document ends within the literal: what is left is a proper prefix of it.
-bool XmlPullParser::cut_short(std::string_view literal) const {
-    const std::uint32_t left = length_ - pos_;
-    return left < literal.size() && std::memcmp(doc_ + pos_, literal.data(), left) == 0;
+bool XmlParserSteps::cut_short(const XmlPullParser& p, std::string_view literal) {
+    const std::uint32_t left = p.length_ - p.pos_;
+    return left < literal.size() && std::memcmp(p.doc_ + p.pos_, literal.data(), left) == 0;
 }
 
-bool XmlPullParser::skip_multibyte_char() {
+bool XmlParserSteps::skip_multibyte_char(XmlPullParser& p) {
     char32_t code_point = 0;
-    const auto n = static_cast<std::uint32_t>(utf8_decode_xml(doc_ + pos_, length_ - pos_, code_point));
-    if (n == 0) return fail(XmlFault::kMalformedEncoding, pos_);
+    const auto n = static_cast<std::uint32_t>(utf8_decode_xml(p.doc_ + p.pos_, p.length_ - p.pos_, code_point));
+    if (n == 0) return fail(p, XmlFault::kMalformedEncoding, p.pos_);
     if (code_point == 0xFFFE || code_point == 0xFFFF) {
-        return fail(XmlFault::kForbiddenCharacter, pos_);
+        return fail(p, XmlFault::kForbiddenCharacter, p.pos_);
     }
-    pos_ += n;
+    p.pos_ += n;
     return true;
 }
 
-bool XmlPullParser::read_name_slowly(std::uint32_t start) {
+bool XmlParserSteps::read_name_slowly(XmlPullParser& p, std::uint32_t start) {
     for (bool first = true;; first = false) {
-        if (pos_ == length_) return first ? fail(XmlFault::kUnexpectedEnd, pos_) : true;
-        const unsigned char b = doc_[pos_];
+        if (p.pos_ == p.length_) return first ? fail(p, XmlFault::kUnexpectedEnd, p.pos_) : true;
+        const unsigned char b = p.doc_[p.pos_];
         if (b < 0x80) {
             if (!xml_byte_is(b, first ? xml_byte::kNameStart : xml_byte::kName)) break;
-            ++pos_;
+            ++p.pos_;
             continue;
         }
         char32_t code_point = 0;
-        const auto n = static_cast<std::uint32_t>(utf8_decode_xml(doc_ + pos_, length_ - pos_, code_point));
-        if (n == 0) return fail(XmlFault::kMalformedEncoding, pos_);
+        const auto n = static_cast<std::uint32_t>(utf8_decode_xml(p.doc_ + p.pos_, p.length_ - p.pos_, code_point));
+        if (n == 0) return fail(p, XmlFault::kMalformedEncoding, p.pos_);
         if (!xml_is_name_code_point(code_point, first)) break;
-        pos_ += n;
+        p.pos_ += n;
     }
-    return pos_ == start ? fail(XmlFault::kBadName, pos_) : true;
+    return p.pos_ == start ? fail(p, XmlFault::kBadName, p.pos_) : true;
 }
 
 }  // namespace ostrakon

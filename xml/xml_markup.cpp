@@ -34,146 +34,140 @@ bool is_encoding_name(std::string_view v) {
 
 }  // namespace
 
-XmlEvent XmlPullParser::start_document() {
-    if (failed()) return exception(fault_, 0);
-    if (at("\xEF\xBB\xBF")) pos_ = 3;
-    phase_ = Phase::kProlog;
-    return deliver(XmlEvent::kStartOfDocument, nullptr, 0);
+XmlEvent XmlParserSteps::start_document(XmlPullParser& p) {
+    if (p.failed()) return exception(p, p.fault_, 0);
+    if (at(p, "\xEF\xBB\xBF")) p.pos_ = 3;
+    p.phase_ = Phase::kProlog;
+    return p.deliver(XmlEvent::kStartOfDocument, nullptr, 0);
 }
 
-XmlEvent XmlPullParser::next_in_prolog() {
-    if (at("<?xml") && (length_ - pos_ == 5 || xml_byte_is(doc_[pos_ + 5], xml_byte::kSpace))) {
-        if (!read_xml_declaration()) return XmlEvent::kException;
+XmlEvent XmlParserSteps::next_in_prolog(XmlPullParser& p) {
+    if (at(p, "<?xml") && (p.length_ - p.pos_ == 5 || xml_byte_is(p.doc_[p.pos_ + 5], xml_byte::kSpace))) {
+        if (!read_xml_declaration(p)) return XmlEvent::kException;
     }
     for (;;) {
-        skip_space();
-        if (pos_ == length_) return exception(XmlFault::kUnexpectedEnd, pos_);
-        if (starts_element()) break;
-        if (at("<!DOCTYPE")) return exception(XmlFault::kDoctypeRefused, pos_);
-        if (cut_short("<!DOCTYPE")) return exception(XmlFault::kUnexpectedEnd, length_);
-        if (at("<?") || at("<!")) {
-            if (!skip_misc()) return XmlEvent::kException;
+        skip_space(p);
+        if (p.pos_ == p.length_) return exception(p, XmlFault::kUnexpectedEnd, p.pos_);
+        if (p.starts_element()) break;
+        if (at(p, "<!DOCTYPE")) return exception(p, XmlFault::kDoctypeRefused, p.pos_);
+        if (cut_short(p, "<!DOCTYPE")) return exception(p, XmlFault::kUnexpectedEnd, p.length_);
+        if (at(p, "<?") || at(p, "<!")) {
+            if (!skip_misc(p)) return XmlEvent::kException;
             continue;
         }
-        if (doc_[pos_] != '<' || at("</")) return misplaced_content();
+        if (p.doc_[p.pos_] != '<' || at(p, "</")) return misplaced_content(p);
         break;
     }
-    phase_ = Phase::kContent;
-    return read_start_tag();
+    p.phase_ = Phase::kContent;
+    return p.read_start_tag();
 }
 
-XmlEvent XmlPullParser::next_in_epilog() {
+XmlEvent XmlParserSteps::next_in_epilog(XmlPullParser& p) {
     for (;;) {
-        skip_space();
-        if (pos_ == length_) {
-            phase_ = Phase::kFinished;
-            return deliver(XmlEvent::kEndOfDocument, nullptr, 0);
+        skip_space(p);
+        if (p.pos_ == p.length_) {
+            p.phase_ = Phase::kFinished;
+            return p.deliver(XmlEvent::kEndOfDocument, nullptr, 0);
         }
-        if (!at("<?") && !at("<!")) return misplaced_content();
-        if (!skip_misc()) return XmlEvent::kException;
+        if (!at(p, "<?") && !at(p, "<!")) return misplaced_content(p);
+        if (!skip_misc(p)) return XmlEvent::kException;
     }
 }
 
 // Something other than markup outside the root element; a fault in its
 // characters' encoding takes precedence.
-XmlEvent XmlPullParser::misplaced_content() {
-    const std::uint32_t start = pos_;
-    if (!skip_chars(0)) return XmlEvent::kException;
-    return exception(XmlFault::kMisplacedContent, start);
+XmlEvent XmlParserSteps::misplaced_content(XmlPullParser& p) {
+    const std::uint32_t start = p.pos_;
+    if (!skip_chars(p, 0)) return XmlEvent::kException;
+    return exception(p, XmlFault::kMisplacedContent, start);
 }
 
 // A comment or a processing instruction at "<?" or "<!"; any other "<!" is
 // refused. Content reads its CDATA sections before it comes here.
-bool XmlPullParser::skip_misc() {
-    if (at("<?")) return skip_processing_instruction();
-    if (at("<!--")) return skip_comment();
-    if (at("<![CDATA[")) return fail(XmlFault::kMisplacedContent, pos_);
-    if (cut_short("<!--") || cut_short("<![CDATA[")) return fail(XmlFault::kUnexpectedEnd, length_);
-    return fail(XmlFault::kBadMarkup, pos_);
+bool XmlParserSteps::skip_misc(XmlPullParser& p) {
+    if (at(p, "<?")) return skip_processing_instruction(p);
+    if (at(p, "<!--")) return skip_comment(p);
+    if (at(p, "<![CDATA[")) return fail(p, XmlFault::kMisplacedContent, p.pos_);
+    if (cut_short(p, "<!--") || cut_short(p, "<![CDATA[")) return fail(p, XmlFault::kUnexpectedEnd, p.length_);
+    return fail(p, XmlFault::kBadMarkup, p.pos_);
 }
 
-bool XmlPullParser::skip_comment() {
-    pos_ += 4;
+bool XmlParserSteps::skip_comment(XmlPullParser& p) {
+    p.pos_ += 4;
     for (;;) {
-        if (!skip_chars(xml_byte::kComment)) return false;
-        if (pos_ == length_) return fail(XmlFault::kUnexpectedEnd, pos_);
-        if (at("-->")) {
-            pos_ += 3;
+        if (!skip_chars(p, xml_byte::kComment)) return false;
+        if (p.pos_ == p.length_) return fail(p, XmlFault::kUnexpectedEnd, p.pos_);
+        if (at(p, "-->")) {
+            p.pos_ += 3;
             return true;
         }
-        if (cut_short("-->")) return fail(XmlFault::kUnexpectedEnd, length_);
-        if (at("--")) return fail(XmlFault::kBadComment, pos_);
-        ++pos_;
+        if (cut_short(p, "-->")) return fail(p, XmlFault::kUnexpectedEnd, p.length_);
+        if (at(p, "--")) return fail(p, XmlFault::kBadComment, p.pos_);
+        ++p.pos_;
     }
 }
 
-bool XmlPullParser::skip_processing_instruction() {
-    pos_ += 2;
-    const std::uint32_t target = pos_;
-    if (!read_name()) return false;
-    if (is_reserved_target({reinterpret_cast<const char*>(doc_) + target, pos_ - target})) {
-        return fail(XmlFault::kBadProcessingInstruction, target);
+bool XmlParserSteps::skip_processing_instruction(XmlPullParser& p) {
+    p.pos_ += 2;
+    const std::uint32_t target = p.pos_;
+    if (!read_name(p)) return false;
+    if (is_reserved_target({reinterpret_cast<const char*>(p.doc_) + target, p.pos_ - target})) {
+        return fail(p, XmlFault::kBadProcessingInstruction, target);
     }
-    if (!at("?>")) {
-        if (pos_ == length_ || cut_short("?>")) return fail(XmlFault::kUnexpectedEnd, length_);
-        if (!skip_space()) return fail(XmlFault::kBadProcessingInstruction, pos_);
+    if (!at(p, "?>")) {
+        if (p.pos_ == p.length_ || cut_short(p, "?>")) return fail(p, XmlFault::kUnexpectedEnd, p.length_);
+        if (!skip_space(p)) return fail(p, XmlFault::kBadProcessingInstruction, p.pos_);
     }
     for (;;) {
-        if (!skip_chars(xml_byte::kPi)) return false;
-        if (pos_ == length_) return fail(XmlFault::kUnexpectedEnd, pos_);
-        if (at("?>")) {
-            pos_ += 2;
+        if (!skip_chars(p, xml_byte::kPi)) return false;
+        if (p.pos_ == p.length_) return fail(p, XmlFault::kUnexpectedEnd, p.pos_);
+        if (at(p, "?>")) {
+            p.pos_ += 2;
             return true;
         }
-        ++pos_;
+        ++p.pos_;
     }
 }
 
-bool XmlPullParser::read_xml_declaration() {
-    pos_ += 5;
+bool XmlParserSteps::read_xml_declaration(XmlPullParser& p) {
+    p.pos_ += 5;
     std::string_view version, encoding, standalone;
-    if (!read_pseudo_attribute("version", version)) return false;
-    if (version.data() == nullptr) return fail(XmlFault::kBadXmlDeclaration, pos_);
-    if (!is_version_number(version)) return fail(XmlFault::kBadXmlDeclaration, offset_of(version));
-    if (!read_pseudo_attribute("encoding", encoding)) return false;
+    if (!read_pseudo_attribute(p, "version", version)) return false;
+    if (version.data() == nullptr) return fail(p, XmlFault::kBadXmlDeclaration, p.pos_);
+    if (!is_version_number(version)) return fail(p, XmlFault::kBadXmlDeclaration, p.offset_of(version));
+    if (!read_pseudo_attribute(p, "encoding", encoding)) return false;
     if (encoding.data() != nullptr && !is_encoding_name(encoding)) {
-        return fail(XmlFault::kBadXmlDeclaration, offset_of(encoding));
+        return fail(p, XmlFault::kBadXmlDeclaration, p.offset_of(encoding));
     }
-    if (!read_pseudo_attribute("standalone", standalone)) return false;
+    if (!read_pseudo_attribute(p, "standalone", standalone)) return false;
     if (standalone.data() != nullptr && standalone != "yes" && standalone != "no") {
-        return fail(XmlFault::kBadXmlDeclaration, offset_of(standalone));
+        return fail(p, XmlFault::kBadXmlDeclaration, p.offset_of(standalone));
     }
-    skip_space();
-    if (pos_ == length_ || cut_short("?>")) return fail(XmlFault::kUnexpectedEnd, length_);
-    if (!at("?>")) return fail(XmlFault::kBadXmlDeclaration, pos_);
-    pos_ += 2;
+    skip_space(p);
+    if (p.pos_ == p.length_ || cut_short(p, "?>")) return fail(p, XmlFault::kUnexpectedEnd, p.length_);
+    if (!at(p, "?>")) return fail(p, XmlFault::kBadXmlDeclaration, p.pos_);
+    p.pos_ += 2;
     return true;
 }
 
 // White space, the name, "=" and a quoted value; leaves value null and the
 // position unchanged when the name does not come next.
-bool XmlPullParser::read_pseudo_attribute(std::string_view name, std::string_view& value) {
-    const std::uint32_t start = pos_;
-    const bool spaced = skip_space();
-    if (pos_ == length_ || cut_short(name)) return fail(XmlFault::kUnexpectedEnd, length_);
-    if (!spaced || !at(name)) {
-        pos_ = start;
+bool XmlParserSteps::read_pseudo_attribute(XmlPullParser& p, std::string_view name, std::string_view& value) {
+    const std::uint32_t start = p.pos_;
+    const bool spaced = skip_space(p);
+    if (p.pos_ == p.length_ || cut_short(p, name)) return fail(p, XmlFault::kUnexpectedEnd, p.length_);
+    if (!spaced || !at(p, name)) {
+        p.pos_ = start;
         return true;
     }
-    pos_ += static_cast<std::uint32_t>(name.size());
-    skip_space();
-    if (pos_ == length_) return fail(XmlFault::kUnexpectedEnd, pos_);
-    if (doc_[pos_] != '=') return fail(XmlFault::kBadXmlDeclaration, pos_);
-    ++pos_;
-    skip_space();
-    if (pos_ == length_) return fail(XmlFault::kUnexpectedEnd, pos_);
-    const char quote = static_cast<char>(doc_[pos_]);
-    if (quote != '"' && quote != '\'') return fail(XmlFault::kBadXmlDeclaration, pos_);
-    const std::uint32_t value_start = ++pos_;
-    while (pos_ < length_ && doc_[pos_] != quote) ++pos_;
-    if (pos_ == length_) return fail(XmlFault::kUnexpectedEnd, pos_);
-    value = {reinterpret_cast<const char*>(doc_) + value_start, pos_ - value_start};
-    ++pos_;
+    p.pos_ += static_cast<std::uint32_t>(name.size());
+    unsigned char quote = 0;
+    if (!read_equals_and_quote(p, XmlFault::kBadXmlDeclaration, quote)) return false;
+    const std::uint32_t value_start = p.pos_;
+    while (p.pos_ < p.length_ && p.doc_[p.pos_] != quote) ++p.pos_;
+    if (p.pos_ == p.length_) return fail(p, XmlFault::kUnexpectedEnd, p.pos_);
+    value = {reinterpret_cast<const char*>(p.doc_) + value_start, p.pos_ - value_start};
+    ++p.pos_;
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The pull parser's dispatch and its fault handling.
 #include "xml/xml_parser.h"
+#include "xml_steps.h"
 
 #include <cstddef>
 
@@ -20,32 +21,32 @@ void XmlPullParser::begin(const char* document, std::int32_t length) {
 
 XmlEvent XmlPullParser::next_outside_content() {
     switch (phase_) {
-        case Phase::kBegin: return start_document();
-        case Phase::kProlog: return next_in_prolog();
-        case Phase::kCdata: return next_in_cdata();
+        case Phase::kBegin: return XmlParserSteps::start_document(*this);
+        case Phase::kProlog: return XmlParserSteps::next_in_prolog(*this);
+        case Phase::kCdata: return XmlParserSteps::next_in_cdata(*this);
         case Phase::kEmptyElementEnd: return end_element();
-        case Phase::kEpilog: return next_in_epilog();
+        case Phase::kEpilog: return XmlParserSteps::next_in_epilog(*this);
         case Phase::kContent:
         case Phase::kFinished: break;
     }
     return event_;
 }
 
-bool XmlPullParser::fail(XmlFault fault, std::uint32_t at) {
-    fault_ = fault;
-    pos_ = at;
-    phase_ = Phase::kFinished;
-    deliver(XmlEvent::kException, nullptr, 0);
+bool XmlParserSteps::fail(XmlPullParser& p, XmlFault fault, std::uint32_t at) {
+    p.fault_ = fault;
+    p.pos_ = at;
+    p.phase_ = Phase::kFinished;
+    p.deliver(XmlEvent::kException, nullptr, 0);
     return false;
 }
 
-XmlEvent XmlPullParser::exception(XmlFault fault, std::uint32_t at) {
-    fail(fault, at);
+XmlEvent XmlParserSteps::exception(XmlPullParser& p, XmlFault fault, std::uint32_t at) {
+    fail(p, fault, at);
     return XmlEvent::kException;
 }
 
-XmlPullParser::Phase XmlPullParser::fault_phase(XmlFault fault, std::uint32_t at) {
-    fail(fault, at);
+XmlParserSteps::Phase XmlParserSteps::fault_phase(XmlPullParser& p, XmlFault fault, std::uint32_t at) {
+    fail(p, fault, at);
     return Phase::kFinished;
 }
 

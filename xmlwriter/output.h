@@ -115,29 +115,24 @@ Out put_name_text(Out out, const ElementName& name) {
     return out;
 }
 
-// Each markup text is written with its own constant length.
-template <class Out>
-Out put_start_tag(Out out, const ElementName& name, bool hex_form) {
-    if (hex_form) {
-        out.text("<hex.");
-    } else {
-        out.text("<");
-    }
+// A tag: its opening markup, the name and ">". Each markup text is written
+// with its own constant length.
+template <class Out, std::size_t N>
+Out put_tag(Out out, const char (&opening)[N], const ElementName& name) {
+    out.text({opening, N - 1});
     out = put_name_text(out, name);
     out.text(">");
     return out;
 }
 
 template <class Out>
+Out put_start_tag(Out out, const ElementName& name, bool hex_form) {
+    return hex_form ? put_tag(out, "<hex.", name) : put_tag(out, "<", name);
+}
+
+template <class Out>
 Out put_end_tag(Out out, const ElementName& name, bool hex_form) {
-    if (hex_form) {
-        out.text("</hex.");
-    } else {
-        out.text("</");
-    }
-    out = put_name_text(out, name);
-    out.text(">");
-    return out;
+    return hex_form ? put_tag(out, "</hex.", name) : put_tag(out, "</", name);
 }
 
 // Every byte of the item, two upper-case digits each, high half first; a

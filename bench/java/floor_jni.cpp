@@ -18,7 +18,9 @@
 //                  each copied into the thread's buffer, many to a call;
 //   unitsIn        the typed door's reading of a request's units from an
 //                  array, by a critical region or by the copying calls;
-//   recordOut      the door's putting of a record into an array, either way.
+//   recordOut      the door's putting of a record into an array, either way;
+//   respondAt      the door with its units and its record in a direct buffer,
+//                  no JNI call inside.
 //
 // The library holds its own copy of XML2CALC and its state, and exports
 // only these methods (ostrakon_bench_floor.map), so the JVM binds the host
@@ -35,6 +37,7 @@
 #include "native/exchange_buffer.h"
 #include "native/request_reading.h"
 #include "native/response_string.h"
+#include "ostrakon/ostrakon.h"
 #include "request/xml2calc.h"
 
 namespace {
@@ -169,9 +172,31 @@ jint record_out(JNIEnv* env, jbyteArray out, jboolean critical) {
     return 1;
 }
 
+// The typed door with no JNI call inside: the units read from, and the
+// record put into, memory of the caller's that the JVM does not move (a
+// direct buffer).
+// The door's C entries, the record written over the units they were read from.
+jint respond_at(jlong address, jint count) {
+    char* const buffer = ostrakon::thread_exchange_buffer();
+    if (buffer == nullptr) return 2;
+    auto* const units = reinterpret_cast<std::uint16_t*>(address);
+    std::int32_t fields[3];
+    const std::int32_t read = ostrakon_read_utf16(units, count, buffer, kExchangeBufferSize, fields);
+    if (read != 0) return read;
+    return ostrakon_settle(fields[0], fields[1], fields[2], reinterpret_cast<std::uint8_t*>(units));
+}
+
 }  // namespace
 
 extern "C" {
+
+JNIEXPORT jlong JNICALL Java_ostrakon_ExchangeFloor_address(JNIEnv* env, jclass, jobject buffer) {
+    return reinterpret_cast<jlong>(env->GetDirectBufferAddress(buffer));
+}
+
+JNIEXPORT jint JNICALL Java_ostrakon_ExchangeFloor_respondAt(JNIEnv*, jclass, jlong address, jint count) {
+    return respond_at(address, count);
+}
 
 JNIEXPORT jlong JNICALL Java_ostrakon_ExchangeFloor_newPool(JNIEnv* env, jclass, jbyteArray bytes, jintArray starts) {
     return new_pool(env, bytes, starts);

@@ -78,6 +78,12 @@ OSTRAKON_API int32_t XMLCHK_RESET(void);
  * memory. */
 OSTRAKON_API int32_t ostrakon_read_utf16(const uint16_t* units, int32_t count, char* room, int32_t room_size,
                                          int32_t* fields);
+/* The same for a request the host wrote as ASCII bytes, read in place when
+ * they are its modified UTF-8 as they stand (0x01 to 0x7F, and no '?', which
+ * a host's encoder writes for a character it cannot encode); otherwise, or
+ * for more than OSTRAKON_EXCHANGE_BUFFER_SIZE bytes, it returns 3 and reads
+ * nothing: the host sends the units instead. */
+OSTRAKON_API int32_t ostrakon_read_ascii(const char* bytes, int32_t length, int32_t* fields);
 OSTRAKON_API int32_t ostrakon_settle(int32_t operand_1, int32_t operand_2, int32_t operation_and_set,
                                      uint8_t* record);
 OSTRAKON_API int32_t ostrakon_compute(int32_t operand_1, int32_t operand_2, int32_t operation, uint8_t* record);

@@ -1,4 +1,4 @@
-// The threads' exchange buffers over the library's lifetime in a process:
+// Internal to the DLL: the threads' exchange buffers over the library's lifetime in a process:
 // the first request opens them, and the loader entry closes them, releasing
 // every buffer still held, when the library is unloaded.
 #pragma once

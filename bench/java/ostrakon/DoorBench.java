@@ -1,12 +1,13 @@
 package ostrakon;
 
+import java.nio.ByteBuffer;
+import java.nio.ByteOrder;
+import java.nio.CharBuffer;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import java.util.Random;
-import java.util.concurrent.CyclicBarrier;
-import java.util.concurrent.atomic.DoubleAdder;
 import java.util.function.Supplier;
 
 /**
@@ -40,7 +41,11 @@ public final class DoorBench {
         long run(Kind kind, int next, int count);
     }
 
-    /** A way to answer the requests; each thread gets its own batch. */
+    /**
+     * A way to answer the requests; each thread gets its own batch. Every
+     * row loops in a lambda of its own, so that the call it measures is
+     * the only one at its call site and is inlined there.
+     */
     private record Row(String name, Supplier<Batch> perThread) {}
 
     private static long sink;
@@ -56,6 +61,10 @@ public final class DoorBench {
         kinds.add(padded("2 KB text", 1024, 2048, "text"));
         for (String shape : new String[] {"text", "comment", "markup"}) {
             kinds.add(padded("32,767 B " + shape, 256, 32_767, shape));
+        }
+        // Past the first calls, which on release 22 on go through JNI.
+        for (int i = 0; i < 4096; i++) {
+            sink += new Reckoner().compute(i, Operation.ADD, 1).result();
         }
         System.out.printf("%s %s, the typed calls by %s; %d rounds, %.2f s per turn%n",
                 System.getProperty("java.vm.name"), System.getProperty("java.version"), doorClass(), rounds, seconds);
@@ -73,12 +82,12 @@ public final class DoorBench {
         }
     }
 
-    /** Which door the typed calls take on this JVM. */
+    /** Which door the typed calls take on this JVM once past their first calls. */
     private static String doorClass() {
         try {
-            java.lang.reflect.Method available = Class.forName("ostrakon.ForeignDoor").getDeclaredMethod("available");
-            available.setAccessible(true);
-            return available.invoke(null).equals(true) ? "foreign functions" : "JNI";
+            java.lang.reflect.Field ready = Door.class.getDeclaredField("foreignReady");
+            ready.setAccessible(true);
+            return ready.getBoolean(null) ? "foreign functions" : "JNI";
         } catch (ReflectiveOperationException e) {
             return "JNI";
         }
@@ -134,6 +143,26 @@ public final class DoorBench {
                 sum += JniDoor.respond(k.requests()[(next + i) & k.mask()])[Record.RESULT];
             }
             return sum;
+        }));
+        rows.add(new Row("respond by a direct buffer, result", () -> {
+            ByteBuffer exchange = ByteBuffer.allocateDirect(2 * ThreadUnits.MOST).order(ByteOrder.nativeOrder());
+            CharBuffer units = exchange.asCharBuffer();
+            long address = ExchangeFloor.address(exchange);
+            return (k, next, count) -> {
+                long sum = 0;
+                for (int i = 0; i < count; i++) {
+                    String request = k.requests()[(next + i) & k.mask()];
+                    units.clear();
+                    units.put(ThreadUnits.of(request), 0, request.length());
+                    byte[] record = new byte[Record.SIZE];
+                    if (ExchangeFloor.respondAt(address, request.length()) == JniDoor.ACCEPTED) {
+                        exchange.clear();
+                        exchange.get(record);
+                    }
+                    sum += new Answer(record).result();
+                }
+                return sum;
+            };
         }));
         for (boolean critical : new boolean[] {true, false}) {
             rows.add(new Row("units in, " + (critical ? "critical" : "region"), () -> (k, next, count) -> {
@@ -276,28 +305,11 @@ public final class DoorBench {
     }
 
     private static double callsPerSecond(Row row, Kind kind, double seconds) throws Exception {
-        DoubleAdder rates = new DoubleAdder();
-        CyclicBarrier start = new CyclicBarrier(THREADS + 1);
-        List<Thread> workers = new ArrayList<>();
-        for (int t = 0; t < THREADS; t++) {
+        return ReckonerBench.summedOverThreads(THREADS, t -> {
             Batch batch = row.perThread().get();
             int first = t * kind.requests().length / THREADS;
-            Thread worker = new Thread(() -> {
-                try {
-                    start.await();
-                } catch (Exception e) {
-                    throw new IllegalStateException(e);
-                }
-                rates.add(callFor(batch, kind, first, seconds));
-            });
-            worker.start();
-            workers.add(worker);
-        }
-        start.await();
-        for (Thread worker : workers) {
-            worker.join();
-        }
-        return rates.sum();
+            return () -> callFor(batch, kind, first, seconds);
+        });
     }
 
     /** The kind's requests in native memory for XML2CALC alone, as the entry reads them. */

@@ -36,4 +36,8 @@ final class ExchangeFloor {
     static native int unitsIn(char[] units, int count, boolean critical);
 
     static native int recordOut(byte[] record, boolean critical);
+
+    static native long address(java.nio.ByteBuffer direct);
+
+    static native int respondAt(long address, int count);
 }

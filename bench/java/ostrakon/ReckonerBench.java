@@ -6,6 +6,8 @@ import java.util.List;
 import java.util.Random;
 import java.util.concurrent.CyclicBarrier;
 import java.util.concurrent.atomic.DoubleAdder;
+import java.util.function.DoubleSupplier;
+import java.util.function.IntFunction;
 import java.util.function.Supplier;
 import java.util.function.UnaryOperator;
 
@@ -142,19 +144,30 @@ public final class ReckonerBench {
     }
 
     private static double callsPerSecond(Row row, String[] requests, double seconds) throws Exception {
-        DoubleAdder rates = new DoubleAdder();
-        CyclicBarrier start = new CyclicBarrier(THREADS + 1);
-        List<Thread> workers = new ArrayList<>();
-        for (int t = 0; t < THREADS; t++) {
+        return summedOverThreads(THREADS, t -> {
             UnaryOperator<String> call = row.perThread().get();
             int first = t * requests.length / THREADS;
+            return () -> callFor(call, requests, first, seconds);
+        });
+    }
+
+    /**
+     * Starts the threads together, each running what {@code perThread} gives
+     * it for its index (made on this thread), and sums what they return.
+     */
+    static double summedOverThreads(int threads, IntFunction<DoubleSupplier> perThread) throws Exception {
+        DoubleAdder sum = new DoubleAdder();
+        CyclicBarrier start = new CyclicBarrier(threads + 1);
+        List<Thread> workers = new ArrayList<>();
+        for (int t = 0; t < threads; t++) {
+            DoubleSupplier work = perThread.apply(t);
             Thread worker = new Thread(() -> {
                 try {
                     start.await();
                 } catch (Exception e) {
                     throw new IllegalStateException(e);
                 }
-                rates.add(callFor(call, requests, first, seconds));
+                sum.add(work.getAsDouble());
             });
             worker.start();
             workers.add(worker);
@@ -163,7 +176,7 @@ public final class ReckonerBench {
         for (Thread worker : workers) {
             worker.join();
         }
-        return rates.sum();
+        return sum.sum();
     }
 
     static double median(double[] values) {

@@ -47,6 +47,12 @@ std::int32_t read_units_in_pieces(JNIEnv* env, jcharArray units, jsize count, ch
 // does. A room that room_for_units() accepts tells every request that the
 // exchange buffer would hold from one it would not.
 bool room_for_units(std::size_t count, std::int32_t room);
+
+// Whether bytes a host wrote as ASCII are the request's modified UTF-8 as
+// they stand: each from 0x01 to 0x7F and none a '?', which is what a Java
+// encoder writes for a character it cannot encode, so that a '?' of the
+// request's own cannot be told from one.
+bool plain_ascii_without_question_marks(const char* bytes, std::size_t length);
 std::int32_t convert_units(const jchar* units, std::size_t count, char* out, std::size_t room);
 
 }  // namespace ostrakon

@@ -16,9 +16,9 @@ namespace ostrakon::request {
 // rejected request the root's start tag alone. prepare() leaves the
 // writer's state exactly as those calls leave it: the position at the
 // response's length, the return-code word as the multi-byte check of the
-// message leaves it. write() then writes the same bytes. The response's
-// pieces always fit the exchange buffer from position 0, so one fit test for
-// the whole response stands for the seven.
+// message leaves it. write() then writes the same bytes. The longest
+// response fits the exchange buffer from position 0, which response.cpp
+// asserts when it is compiled, so no piece is tested for room.
 class Response {
 public:
     // The record the response shows, filled in place before prepare().

@@ -19,6 +19,7 @@ import java.util.Random;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 import java.util.stream.Stream;
+import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
@@ -38,7 +39,19 @@ class DoorTest {
             + "<RI-OPERATION>*</RI-OPERATION>";
     private static final String TAIL = "</RECKONER-INTERFACE>";
 
+    /** More than the calls a JVM of release 22 on makes through JNI before its foreign functions serve. */
+    private static final int FIRST_CALLS = 4096;
+
     private final Reckoner reckoner = new Reckoner();
+
+    /** So that on release 22 on the door compared with the native method is the foreign one. */
+    @BeforeAll
+    static void pastTheFirstCalls() {
+        Reckoner reckoner = new Reckoner();
+        for (int i = 0; i < FIRST_CALLS; i++) {
+            reckoner.compute(i, Operation.ADD, 1);
+        }
+    }
 
     /** What one way of calling left: the response, or null for a rejection, and the state after it. */
     private static final class Outcome {

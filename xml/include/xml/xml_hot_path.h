@@ -3,7 +3,9 @@
 // before it, a run of text up to markup, a start tag with an ASCII name and
 // no attributes, and the end tag of the open element. Every other step, and
 // every fault, is a call to the full path out of line, so a caller's loop
-// holds only these short paths and the stack stays as shallow as before.
+// holds only these short paths and the stack stays as shallow as with every
+// step out of line. A short path tests only what tells it from the full one;
+// a bound it shares with it is a predicate of the parser's, written once.
 // Included by xml_parser.h alone.
 #pragma once
 
@@ -64,7 +66,7 @@ inline XmlEvent XmlPullParser::read_start_tag() {
     const unsigned char* const end = doc_ + length_;
     const unsigned char* const name = doc_ + pos_ + 1;
     const unsigned char* const name_end = xml_ascii_name_end(name, end);
-    if (name_end == nullptr || depth_ == kXmlMaxDepth) return read_start_tag_in_full();
+    if (name_end == nullptr || !room_to_open()) return read_start_tag_in_full();
     const NameRef element{offset_of(name), static_cast<std::uint32_t>(name_end - name)};
     pos_ = offset_of(name_end);
     if (name_end != end && *name_end == '>') {
@@ -72,6 +74,11 @@ inline XmlEvent XmlPullParser::read_start_tag() {
         return open_element(element, Phase::kContent);
     }
     return read_rest_of_start_tag(element);
+}
+
+// Whether the name and at least one byte after it come at `at`.
+inline bool XmlPullParser::names_at(std::uint32_t at, NameRef name) const {
+    return length_ - at > name.length && xml_same_bytes(doc_ + at, doc_ + name.offset, name.length);
 }
 
 inline XmlEvent XmlPullParser::open_element(NameRef element, Phase after) {
@@ -87,10 +94,7 @@ inline XmlEvent XmlPullParser::open_element(NameRef element, Phase after) {
 inline XmlEvent XmlPullParser::read_end_tag() {
     const NameRef open = innermost_open();
     const std::uint32_t name = pos_ + 2;
-    if (length_ - name <= open.length || !xml_same_bytes(doc_ + name, doc_ + open.offset, open.length) ||
-        doc_[name + open.length] != '>') {
-        return read_end_tag_in_full();
-    }
+    if (!names_at(name, open) || doc_[name + open.length] != '>') return read_end_tag_in_full();
     pos_ = name + open.length + 1;
     return end_element();
 }

@@ -97,76 +97,33 @@ private:
         text_length_ = length;
         return event;
     }
-    // Records a fault and ends the parse; fail() returns false for the
-    // checking functions, exception() the event for the reading ones,
-    // fault_phase() the phase it leaves, kFinished.
-    bool fail(XmlFault fault, std::uint32_t at);
-    XmlEvent exception(XmlFault fault, std::uint32_t at);
-    Phase fault_phase(XmlFault fault, std::uint32_t at);
+    // The steps of xml/xml_steps.h, which is the parser's own.
+    friend struct XmlParserSteps;
+
     bool failed() const { return fault_ != XmlFault::kNone; }
     std::uint32_t offset_of(std::string_view text) const;
     std::uint32_t offset_of(const unsigned char* p) const;
-    // Every phase but content, out of line.
-    XmlEvent next_outside_content();
-    // Whether the root's start tag comes next; inline, as next() asks it.
+
+    // The usual path, inline in xml_hot_path.h, and the full steps it falls
+    // into, out of line.
     bool starts_element() const;
-
-    // xml_chars.cpp and, inline, xml_scanners.h: scanners; each returns
-    // false after a fault.
-
-    // Whether the literal comes next; inline, as markup tests are the
-    // parser's most frequent step.
-    template <std::size_t N>
-    bool at(const char (&literal)[N]) const {
-        if (length_ - pos_ < N - 1) return false;
-        for (std::size_t i = 0; i + 1 < N; ++i) {
-            if (doc_[pos_ + i] != static_cast<unsigned char>(literal[i])) return false;
-        }
-        return true;
-    }
-    bool at(std::string_view literal) const;
-    bool cut_short(std::string_view literal) const;
-    XmlEvent misplaced_content();
-    bool skip_multibyte_char();
-    inline bool skip_chars(std::uint8_t run_class);
-    inline bool skip_space();
-    inline bool read_name();
-    bool read_name_slowly(std::uint32_t start);
-
-    // xml_markup.cpp: prolog, epilog, and the markup that gives no event.
-    XmlEvent start_document();
-    XmlEvent next_in_prolog();
-    XmlEvent next_in_epilog();
-    bool skip_misc();
-    bool skip_comment();
-    bool skip_processing_instruction();
-    bool read_xml_declaration();
-    bool read_pseudo_attribute(std::string_view name, std::string_view& value);
-
-    // xml_tags.cpp: start and end tags.
+    XmlEvent next_outside_content();
+    XmlEvent next_in_content();
+    XmlEvent next_in_content_in_full();
+    XmlEvent read_text();
+    XmlEvent read_characters(std::uint8_t run_class);
+    XmlEvent read_reference();
     XmlEvent read_start_tag();
     XmlEvent read_start_tag_in_full();
     XmlEvent read_rest_of_start_tag(NameRef element);
     XmlEvent open_element(NameRef element, Phase after);
-    Phase read_attributes();
-    bool note_attribute(NameRef attribute, std::int32_t& count);
-    bool skip_plain_attribute_value();
-    bool skip_attribute_value();
     XmlEvent read_end_tag();
     XmlEvent read_end_tag_in_full();
-    NameRef innermost_open() const { return {open_offsets_[depth_ - 1], open_lengths_[depth_ - 1]}; }
-    bool closes(NameRef open) const;
     XmlEvent end_element();
-
-    // xml_content.cpp: character content, references and CDATA sections.
-    XmlEvent next_in_content();
-    XmlEvent next_in_content_in_full();
-    XmlEvent next_in_cdata();
-    XmlEvent read_text();
-    XmlEvent read_characters(std::uint8_t run_class);
-    XmlEvent read_reference();
-    bool read_reference_text(const char*& text, std::size_t& length);
-    bool read_character_reference(std::uint32_t amp, std::uint32_t& code_point);
+    NameRef innermost_open() const { return {open_offsets_[depth_ - 1], open_lengths_[depth_ - 1]}; }
+    // The depth bound, for the short path and the full one alike.
+    bool room_to_open() const { return depth_ < kXmlMaxDepth; }
+    bool names_at(std::uint32_t at, NameRef name) const;
 
     const unsigned char* doc_ = nullptr;
     std::uint32_t length_ = 0;

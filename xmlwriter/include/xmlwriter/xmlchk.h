@@ -2,12 +2,14 @@
 // piece per call, a lone tag or a whole element made from one data item.
 // The single-byte form writes bytes; the national form writes UTF-16 code
 // units, high byte first. Every piece is measured before it is written and
-// is written whole or not at all. The writer keeps one value between calls,
-// the output position, shared by both forms.
+// is written whole or not at all. The writer keeps two values between
+// calls, shared by both forms: the output position and the return-code word
+// of the latest multi-byte check.
 //
-// The typed core (reset, generate, generate_national) is what the request
-// module calls; the module entries decode their by-reference arguments once
-// and call the same core.
+// The module entries decode their by-reference arguments once and call the
+// typed core (reset, generate, generate_national). The request module calls
+// neither: it writes its response with the steps of pieces.h and leaves the
+// state as the core's calls would.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@ import java.lang.foreign.Linker;
 import java.lang.foreign.MemorySegment;
 import java.lang.foreign.SymbolLookup;
 import java.lang.invoke.MethodHandle;
+import java.nio.charset.StandardCharsets;
 
 /**
  * The typed calls through the JVM's foreign-function interface: the
@@ -28,9 +29,12 @@ final class ForeignDoor {
     private static final MethodHandle READ = entry("ostrakon_read_utf16",
             FunctionDescriptor.of(JAVA_INT, ADDRESS, JAVA_INT, ADDRESS, JAVA_INT, ADDRESS),
             Linker.Option.critical(true));
+    private static final MethodHandle READ_ASCII = entry("ostrakon_read_ascii",
+            FunctionDescriptor.of(JAVA_INT, ADDRESS, JAVA_INT, ADDRESS), Linker.Option.critical(true));
     private static final MethodHandle SETTLE = entry("ostrakon_settle", SETTLING);
     private static final MethodHandle COMPUTE = entry("ostrakon_compute", SETTLING);
     private static final int READ_DONE = 0;
+    private static final int SEND_THE_UNITS = 3;
     private static final ThreadLocal<Scratch> OF_THREAD = ThreadLocal.withInitial(Scratch::new);
 
     /** An entry of the library that the host class loaded; used only where native access is enabled. */
@@ -55,9 +59,10 @@ final class ForeignDoor {
             if (units > ThreadUnits.MOST) {
                 return room;
             }
-            int needed = Math.min(3 * units, ThreadUnits.MOST);
+            // Three bytes a unit, or as ASCII one a unit and a terminator.
+            int needed = Math.min(3 * units, ThreadUnits.MOST + 1);
             if (needed > room.length) {
-                room = new byte[Math.min(ThreadUnits.MOST, Math.max(needed, 2 * room.length))];
+                room = new byte[Math.min(ThreadUnits.MOST + 1, Math.max(needed, 2 * room.length))];
             }
             return room;
         }
@@ -65,18 +70,31 @@ final class ForeignDoor {
 
     private ForeignDoor() {}
 
-    /** Whether this code may call foreign functions without the JVM's warning. */
-    static boolean available() {
-        return ForeignDoor.class.getModule().isNativeAccessEnabled();
-    }
+    /** Makes the entries' handles, which the class's initialisation does. */
+    static void prepare() {}
 
+    /**
+     * A request that the JVM's encoder copies straight into the room, one
+     * that is all ASCII, is read from those bytes in place; any other, or
+     * one whose bytes hold a '?' (the encoder's mark for a character it
+     * cannot write), from its units.
+     */
     static byte[] respond(String request) {
         Scratch scratch = OF_THREAD.get();
-        char[] units = ThreadUnits.of(request);
+        int count = request.length();
         try {
-            byte[] room = scratch.roomFor(request.length());
-            int read = (int) READ.invokeExact(MemorySegment.ofArray(units), request.length(),
-                    MemorySegment.ofArray(room), room.length, MemorySegment.ofArray(scratch.fields));
+            byte[] room = scratch.roomFor(count);
+            MemorySegment found = MemorySegment.ofArray(scratch.fields);
+            int read = SEND_THE_UNITS;
+            if (count <= ThreadUnits.MOST) {
+                MemorySegment bytes = MemorySegment.ofArray(room);
+                bytes.setString(0, request, StandardCharsets.US_ASCII);
+                read = (int) READ_ASCII.invokeExact(bytes, count, found);
+            }
+            if (read == SEND_THE_UNITS) {
+                read = (int) READ.invokeExact(MemorySegment.ofArray(ThreadUnits.of(request)), count,
+                        MemorySegment.ofArray(room), room.length, found);
+            }
             if (read != READ_DONE) {
                 return JniDoor.settled(read, null);
             }
