@@ -17,8 +17,7 @@ function(ostrakon_host_jar target classes_target manifest library_target platfor
   set(folder ostrakon/native)
   set(copies "")
   set(entries "")
-  set(depends ${classes_jar} ${classes_target} ${manifest} ${library_target} ${library_file}
-              ${OSTRAKON_PLATFORM_LIST})
+  set(depends ${classes_jar} ${classes_target} ${manifest} ${library_target} ${library_file})
 
   set(platform_lines "")
   foreach(listed IN LISTS OSTRAKON_PLATFORMS)
@@ -26,7 +25,8 @@ function(ostrakon_host_jar target classes_target manifest library_target platfor
     string(APPEND platform_lines "${listed} ${values}\n")
   endforeach()
   set(platform_file "${CMAKE_CURRENT_BINARY_DIR}/platforms.txt")
-  file(WRITE "${platform_file}" "${platform_lines}")
+  file(CONFIGURE OUTPUT "${platform_file}" CONTENT "${platform_lines}" @ONLY)
+  list(APPEND depends "${platform_file}")
 
   foreach(pair IN ITEMS "${platform}=${library_file}" ${ARGN})
     if(NOT pair MATCHES "^([a-z0-9_]+-[a-z0-9_]+)=(.+)$")

@@ -1,7 +1,7 @@
 // Loads the shipped library as a host would, finds its exports and runs
 // requests through them. The request sequence runs twice, through XML2CALC
 // and through the JNI function, each time from a freshly loaded library, as
-// the sequence expects. Generated requests and requests around the buffer's
+// the sequence expects; the typed door's entries write their records. Generated requests and requests around the buffer's
 // end go through both, and on Windows each thread's exchange buffer is
 // watched in the process's heaps as threads come and go.
 //     library_test LIBRARY
@@ -157,6 +157,47 @@ void run_entries(const LoadedLibrary& library, Tally& tally) {
     const auto plain = library.find<JniEntry>(kJniName);
     const auto looked_up = library.find<JniEntry>(kJniLookupName);
     tally.check(plain == looked_up, "both JNI names lead to one function");
+}
+
+// A record as the host's reader takes it: the binary fields given byte by
+// byte, then the message, space-filled.
+std::vector<std::uint8_t> record_of(std::vector<std::uint8_t> fields, std::string_view message) {
+    fields.insert(fields.end(), message.begin(), message.end());
+    fields.resize(ostrakon::kRecordSize, ' ');
+    return fields;
+}
+
+// The typed door's C entries: the record they write is the one the Java host
+// reads, its binary fields little-endian whatever the machine's byte order,
+// so a big-endian machine writes the same bytes. No field's bytes read the
+// same backwards.
+void run_door(const LoadedLibrary& library, Tally& tally) {
+    const auto compute = library.find<decltype(&ostrakon_compute)>("ostrakon_compute");
+    const auto read = library.find<decltype(&ostrakon_read_utf16)>("ostrakon_read_utf16");
+    const auto settle = library.find<decltype(&ostrakon_settle)>("ostrakon_settle");
+    if (compute == nullptr || read == nullptr || settle == nullptr) return;
+
+    std::vector<std::uint8_t> record(ostrakon::kRecordSize, 0xA5);
+    tally.check(compute(0x01020304, 5, '*', record.data()) == 0, "door: compute is accepted");
+    tally.check(record == record_of({0x04, 0x03, 0x02, 0x01, 0x05, 0, 0, 0, '*', 0x14, 0x0F, 0x0A, 0x05, 0, 0, 0, 0},
+                                    "Completed successfully"),
+                "door: compute's record");
+
+    const std::u16string request =
+        u"<RECKONER-INTERFACE><RI-OPERAND-1>-5</RI-OPERAND-1><RI-OPERAND-2>9</RI-OPERAND-2>"
+        u"<RI-OPERATION>-</RI-OPERATION></RECKONER-INTERFACE>";
+    std::int32_t fields[3] = {};
+    std::vector<char> room(request.size() * 3);
+    tally.check(
+        read(reinterpret_cast<const std::uint16_t*>(request.data()), static_cast<std::int32_t>(request.size()),
+             room.data(), static_cast<std::int32_t>(room.size()), fields) == 0,
+        "door: the request is read");
+    std::fill(record.begin(), record.end(), std::uint8_t{0xA5});
+    tally.check(settle(fields[0], fields[1], fields[2], record.data()) == 0, "door: the request is accepted");
+    tally.check(record == record_of({0xFB, 0xFF, 0xFF, 0xFF, 0x09, 0, 0, 0, '-', 0xF2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                     0xFF, 0xFF},
+                                    "Completed successfully"),
+                "door: the request's record");
 }
 
 void run_sequence_through_xml2calc(const LoadedLibrary& library, Tally& tally) {
@@ -411,6 +452,7 @@ int main(int argc, char** argv) {
     in_fresh_library(tally, [&](const LoadedLibrary& library) { run_sequence_through_xml2calc(library, tally); });
     in_fresh_library(tally, [&](const LoadedLibrary& library) { run_sequence_through_jni(library, tally); });
     in_fresh_library(tally, [&](const LoadedLibrary& library) { run_diagnose(library, tally); });
+    in_fresh_library(tally, [&](const LoadedLibrary& library) { run_door(library, tally); });
     for (const jint version : {JNI_VERSION_10, jint{0x00180000}}) {
         in_fresh_library(tally,
                          [&](const LoadedLibrary& library) { run_generated_requests(library, tally, version); });
