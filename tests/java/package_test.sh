@@ -153,8 +153,17 @@ window_said() {
             kill -0 "$launcher" 2>/dev/null || break
             sleep 0.1
         done
-        window=$(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"Ostrakon calculator\".*/\1/p" | head -n 1)
-        xprop -id "$window" WM_CLASS 2>/dev/null | sed -n "s/.*= \"[^\"]*\", \"\([^\"]*\)\"$/\1/p"
+        # The answer may come before the window manager sees the window: ask
+        # until the window is there with its class, or the launcher ends.
+        for _ in $(seq 100); do
+            window=$(xwininfo -root -tree | sed -n "s/^ *\(0x[0-9a-f]*\) \"Ostrakon calculator\".*/\1/p" | head -n 1)
+            class=$([[ -n $window ]] && xprop -id "$window" WM_CLASS 2>/dev/null |
+                sed -n "s/.*= \"[^\"]*\", \"\([^\"]*\)\"$/\1/p")
+            [[ -n $class ]] && break
+            kill -0 "$launcher" 2>/dev/null || break
+            sleep 0.1
+        done
+        echo "$class"
         kill "$launcher" 2>/dev/null
         wait "$launcher" 2>/dev/null
         head -n 1 "$1/window.out"
