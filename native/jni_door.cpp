@@ -32,22 +32,23 @@ constexpr jsize kCriticalFromUnits = 1024;
 // raises ArrayIndexOutOfBoundsException for one too short.
 void put_record(JNIEnv* env, jbyteArray out, ConstRecordView record) { put_record_by_region(env, out, record); }
 
+// A region holds the array whole, so its length is checked first; the
+// copying calls check it themselves.
 std::optional<std::int32_t> read_units(JNIEnv* env, jcharArray units, jsize count, char* buffer) {
-    if (count >= kCriticalFromUnits) return read_units_critical(env, units, count, buffer);
-    return read_units_in_pieces(env, units, count, buffer);
+    if (count < kCriticalFromUnits) return read_units_in_pieces(env, units, count, buffer);
+    if (count > env->GetArrayLength(units)) return std::nullopt;
+    return read_units_critical(env, units, count, buffer);
 }
 
 // A count beyond the buffer's size is a request too long to read, whatever
-// the array holds; any other is at most the array's length.
+// the array holds; one beyond the array's length is refused, the JVM's
+// exception raised for it below 1,024 units.
 Outcome respond_units(JNIEnv* env, jcharArray units, jint count, jbyteArray out) {
     if (env == nullptr || units == nullptr || out == nullptr || count < 0) return Outcome::refused;
     char* const buffer = thread_exchange_buffer();
     if (buffer == nullptr) return Outcome::refused;
     std::optional<std::int32_t> length_word = overlong_length_word();
-    if (static_cast<std::size_t>(count) <= kExchangeBufferSize) {
-        if (count > env->GetArrayLength(units)) return Outcome::refused;
-        length_word = read_units(env, units, count, buffer);
-    }
+    if (static_cast<std::size_t>(count) <= kExchangeBufferSize) length_word = read_units(env, units, count, buffer);
     if (!length_word) return Outcome::refused;
     ReckonerInterface record;
     const Outcome outcome = door::settle(door::read_fields(buffer, *length_word), record);

@@ -6,6 +6,7 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace ostrakon {
 
@@ -38,8 +39,9 @@ std::int32_t read_request(JNIEnv* env, jstring request, char* buffer, RequestRea
 
 // The first count units of a Java char array, read as read_request reads a
 // string's: copied out in pieces (GetCharArrayRegion), each converted
-// straight into the buffer. count is at most the array's length.
-std::int32_t read_units_in_pieces(JNIEnv* env, jcharArray units, jsize count, char* buffer);
+// straight into the buffer. For a count beyond the array's length, nothing
+// (the JVM has raised ArrayIndexOutOfBoundsException).
+std::optional<std::int32_t> read_units_in_pieces(JNIEnv* env, jcharArray units, jsize count, char* buffer);
 
 // Count units in memory, converted at once into out, which holds room bytes,
 // for a caller that holds them (a critical region of a Java array, or a

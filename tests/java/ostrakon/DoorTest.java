@@ -259,7 +259,6 @@ class DoorTest {
         byte[] record = new byte[Record.SIZE];
         char[] units = "<R/>".toCharArray();
         int refused = 2;
-        assertEquals(refused, Reckoner.respondUnits(units, units.length + 1, record));
         assertEquals(refused, Reckoner.respondUnits(units, -1, record));
         assertEquals(refused, Reckoner.respondUnits(null, 0, record));
         assertThrows(ArrayIndexOutOfBoundsException.class,
@@ -269,6 +268,23 @@ class DoorTest {
         // Too many units to read: rejected unread, whatever the array holds.
         assertEquals(JniDoor.REJECTED, Reckoner.respondUnits(units, BUFFER_SIZE + 1, record));
         assertEquals(null, Reckoner.responseDocument(new byte[Record.SIZE + 1]));
+    }
+
+    /** Short arrays are read by the copying calls, which check the count; long ones by a region, checked first. */
+    @Test
+    void aCountPastTheArraysEndReadsNothing() {
+        char[] few = SETS_NOTHING.toCharArray();
+        char[] many = (HEAD + "<!--" + "x".repeat(2000) + "-->" + TAIL).toCharArray();
+        char[] lastUnitMarked = (SETS_NOTHING + "\uffff").toCharArray();
+        byte[] record = new byte[Record.SIZE];
+        knownState();
+        String before = reckoner.reckonerXmlInterface(SETS_NOTHING);
+        assertThrows(ArrayIndexOutOfBoundsException.class, () -> Reckoner.respondUnits(few, few.length + 1, record));
+        assertEquals(2, Reckoner.respondUnits(many, many.length + 1, record));
+        assertEquals(before, reckoner.reckonerXmlInterface(SETS_NOTHING));
+        // A request may end with the unit the copy's check marks the piece with.
+        assertEquals(JniDoor.REJECTED, Reckoner.respondUnits(lastUnitMarked, lastUnitMarked.length, record));
+        assertEquals(before, reckoner.reckonerXmlInterface(SETS_NOTHING));
     }
 
     @Test
