@@ -65,6 +65,11 @@ RequestReading fastest_reading(jint jni_version) {
     return jni_version > JNI_VERSION_10 ? RequestReading::jvm_conversion : RequestReading::utf16_pieces;
 }
 
+RequestReading process_reading(JNIEnv* env) {
+    static const RequestReading reading = fastest_reading(env->GetVersion());
+    return reading;
+}
+
 std::int32_t overlong_length_word() { return static_cast<std::int32_t>(kExchangeBufferSize + 1); }
 
 std::int32_t read_request(JNIEnv* env, jstring request, char* buffer, RequestReading reading) {
@@ -84,18 +89,35 @@ std::int32_t read_request(JNIEnv* env, jstring request, char* buffer, RequestRea
     return length.value_or(overlong_length_word());
 }
 
-// The JVM checks each piece against the array's length itself: it copies
-// nothing of a piece that passes the end and raises
-// ArrayIndexOutOfBoundsException. Asking it for the array's length, or
-// whether it raised, would cost a call into it as dear as the copy's, so
-// the piece's last unit is marked first and only a mark still there is
-// asked about.
-std::optional<std::int32_t> read_units_in_pieces(JNIEnv* env, jcharArray units, jsize count, char* buffer) {
+namespace {
+
+// The JVM checks each piece against the array's or the string's length
+// itself: it copies nothing of a piece that passes the end and raises an
+// IndexOutOfBoundsException. Asking it for the length, or whether it
+// raised, would cost a call into it as dear as the copy's, so the piece's
+// last unit is marked first and only a mark still there is asked about.
+// `get(start, n, piece)` is the JVM's copying call.
+template <class GetRegion>
+std::optional<std::int32_t> read_checked_pieces(JNIEnv* env, jsize count, char* buffer, GetRegion get) {
     if (count < 0 || static_cast<std::size_t>(count) > kExchangeBufferSize) return overlong_length_word();
-    return read_in_pieces(count, buffer, [env, units](jsize start, jsize n, jchar* piece) {
+    return read_in_pieces(count, buffer, [env, get](jsize start, jsize n, jchar* piece) {
         piece[n - 1] = kUnlikelyUnit;
-        env->GetCharArrayRegion(units, start, n, piece);
+        get(start, n, piece);
         return piece[n - 1] != kUnlikelyUnit || !env->ExceptionCheck();
+    });
+}
+
+}  // namespace
+
+std::optional<std::int32_t> read_units_in_pieces(JNIEnv* env, jcharArray units, jsize count, char* buffer) {
+    return read_checked_pieces(env, count, buffer, [env, units](jsize start, jsize n, jchar* piece) {
+        env->GetCharArrayRegion(units, start, n, piece);
+    });
+}
+
+std::optional<std::int32_t> read_string_in_pieces(JNIEnv* env, jstring request, jsize count, char* buffer) {
+    return read_checked_pieces(env, count, buffer, [env, request](jsize start, jsize n, jchar* piece) {
+        env->GetStringRegion(request, start, n, piece);
     });
 }
 

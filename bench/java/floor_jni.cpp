@@ -18,6 +18,8 @@
 //                  each copied into the thread's buffer, many to a call;
 //   unitsIn        the typed door's reading of a request's units from an
 //                  array, by a critical region or by the copying calls;
+//   stringIn       the native method's reading of a string, in UTF-16
+//                  pieces, each converted while it is in the L1 cache;
 //   bytesIn        the typed door's reading of a request's ASCII bytes from
 //                  an array, either way;
 //   recordPacked   a record's fields back as the call's value, no JNI call
@@ -169,6 +171,11 @@ jint units_in(JNIEnv* env, jcharArray units, jint count, jboolean critical) {
     return ostrakon::read_units_in_pieces(env, units, count, buffer).value_or(-1);
 }
 
+jint string_in(JNIEnv* env, jstring request) {
+    return ostrakon::read_request(env, request, ostrakon::thread_exchange_buffer(),
+                                  ostrakon::RequestReading::utf16_pieces);
+}
+
 // A request's ASCII bytes read as a door of bytes would: into the thread's
 // buffer and judged there, or judged in place in a critical region and
 // copied; the length, or -1 for bytes that are not plain ASCII.
@@ -247,6 +254,10 @@ JNIEXPORT jlong JNICALL Java_ostrakon_ExchangeFloor_xml2calcRun(JNIEnv*, jclass,
 JNIEXPORT jint JNICALL Java_ostrakon_ExchangeFloor_unitsIn(JNIEnv* env, jclass, jcharArray units, jint count,
                                                            jboolean critical) {
     return units_in(env, units, count, critical);
+}
+
+JNIEXPORT jint JNICALL Java_ostrakon_ExchangeFloor_stringIn(JNIEnv* env, jclass, jstring request) {
+    return string_in(env, request);
 }
 
 JNIEXPORT jint JNICALL Java_ostrakon_ExchangeFloor_bytesIn(JNIEnv* env, jclass, jbyteArray bytes, jint count,

@@ -175,6 +175,13 @@ public final class DoorBench {
             }
             return sum;
         }));
+        rows.add(new Row("string in, pieces", () -> (k, next, count) -> {
+            long sum = 0;
+            for (int i = 0; i < count; i++) {
+                sum += ExchangeFloor.stringIn(k.requests()[(next + i) & k.mask()]);
+            }
+            return sum;
+        }));
         for (boolean critical : new boolean[] {true, false}) {
             rows.add(new Row("bytes in, ISO 8859-1 copy, " + (critical ? "critical" : "region"),
                     () -> (k, next, count) -> {

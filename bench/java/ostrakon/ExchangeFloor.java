@@ -35,6 +35,8 @@ final class ExchangeFloor {
 
     static native int unitsIn(char[] units, int count, boolean critical);
 
+    static native int stringIn(String request);
+
     static native int bytesIn(byte[] bytes, int count, boolean critical);
 
     static native long recordPacked(int seed);
