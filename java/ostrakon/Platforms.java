@@ -67,7 +67,7 @@ final class Platforms {
             for (String line : new String(list, StandardCharsets.UTF_8).split("\n")) {
                 List<String> words = words(line);
                 if (words.size() > 1) {
-                    platforms.put(words.get(0), words.subList(1, words.size()));
+                    platforms.put(words.remove(0), words);
                 }
             }
         }
