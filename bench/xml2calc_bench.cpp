@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -68,25 +69,31 @@ void register_parse_row(const std::string& name, std::string_view document) {
     benchmark::RegisterBenchmark(name.c_str(), [document](benchmark::State& s) { parse_alone<parse>(s, document); });
 }
 
+// An entry of the request rows, with its name in theirs: "<requests>/<name>".
+struct Entry {
+    const char* name;
+    void (*register_row)(const std::string& name, std::span<const std::string_view> requests);
+};
+constexpr Entry kXml2calc{"XML2CALC", register_request_row<XML2CALC>};
+constexpr Entry kExpat{"expat", register_request_row<expat_request>};
+constexpr Entry kLibxml2{"libxml2", register_request_row<libxml2_request>};
+constexpr Entry kHandScanner{"hand_scanner", register_request_row<hand_scanner_request>};
+
+void register_request_rows(const std::string& requests_name, std::span<const std::string_view> requests,
+                           std::initializer_list<Entry> entries) {
+    for (const Entry& entry : entries) entry.register_row(requests_name + "/" + entry.name, requests);
+}
+
 void register_rows() {
     static const std::string_view example[] = {example_request()};
     static const std::string_view dense[] = {markup_dense_request()};
-    register_request_row<XML2CALC>("example/XML2CALC", example);
-    register_request_row<expat_request>("example/expat", example);
-    register_request_row<libxml2_request>("example/libxml2", example);
-    register_request_row<hand_scanner_request>("example/hand_scanner", example);
-    register_request_row<XML2CALC>("traffic/XML2CALC", traffic_requests());
-    register_request_row<expat_request>("traffic/expat", traffic_requests());
-    register_request_row<libxml2_request>("traffic/libxml2", traffic_requests());
-    register_request_row<XML2CALC>("dense_32k/XML2CALC", dense);
-    register_request_row<expat_request>("dense_32k/expat", dense);
-    register_request_row<libxml2_request>("dense_32k/libxml2", dense);
     static const std::string_view text[] = {text_padded_request()};
     static const std::string_view comment[] = {comment_padded_request()};
-    register_request_row<XML2CALC>("text_32k/XML2CALC", text);
-    register_request_row<expat_request>("text_32k/expat", text);
-    register_request_row<XML2CALC>("comment_32k/XML2CALC", comment);
-    register_request_row<expat_request>("comment_32k/expat", comment);
+    register_request_rows("example", example, {kXml2calc, kExpat, kLibxml2, kHandScanner});
+    register_request_rows("traffic", traffic_requests(), {kXml2calc, kExpat, kLibxml2});
+    register_request_rows("dense_32k", dense, {kXml2calc, kExpat, kLibxml2});
+    register_request_rows("text_32k", text, {kXml2calc, kExpat});
+    register_request_rows("comment_32k", comment, {kXml2calc, kExpat});
     register_parse_row<expat_parse>("dense_32k/expat_parse_alone", markup_dense_request());
     register_parse_row<libxml2_parse>("dense_32k/libxml2_parse_alone", markup_dense_request());
 }

@@ -6,12 +6,8 @@
 #     cmake -DREADELF=... -DLIBRARY=... "-DEXPECTED_EXPORTS=a;b" ["-DNEEDED_ONLY=libc.so.6;libm.so.6"]
 #           [-DGLIBC_AT_MOST=2.35] -P check_elf_tables.cmake
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND "${READELF}" -W --dyn-syms --dynamic "${LIBRARY}"
-                OUTPUT_VARIABLE table RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${READELF} failed on ${LIBRARY}")
-endif()
-string(REGEX MATCHALL "[^\n]+" lines "${table}")
+include(${CMAKE_CURRENT_LIST_DIR}/LibraryTables.cmake)
+library_table_lines(lines "${READELF}" -W --dyn-syms --dynamic)
 
 # Symbols are listed as "num: value size type bind visibility ndx name",
 # the visibility followed on 64-bit POWER by the function's local entry
@@ -35,12 +31,7 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-list(SORT exports)
-set(wanted ${EXPECTED_EXPORTS})
-list(SORT wanted)
-if(NOT exports STREQUAL wanted)
-  message(FATAL_ERROR "exported: ${exports}\nexpected: ${wanted}")
-endif()
+expect_exports(exports)
 
 # The C library's own dynamic loader (s390x reaches thread-local storage
 # through it) counts as part of the C library.

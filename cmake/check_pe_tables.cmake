@@ -3,11 +3,8 @@
 # thread library must be inside the image, not beside it.
 #     cmake -DOBJDUMP=... -DLIBRARY=... "-DEXPECTED_EXPORTS=a;b" -P check_pe_tables.cmake
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND "${OBJDUMP}" -p "${LIBRARY}" OUTPUT_VARIABLE headers RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${OBJDUMP} failed on ${LIBRARY}")
-endif()
-string(REGEX MATCHALL "[^\n]+" lines "${headers}")
+include(${CMAKE_CURRENT_LIST_DIR}/LibraryTables.cmake)
+library_table_lines(lines "${OBJDUMP}" -p)
 
 # Export names are listed as "[ ordinal] name" after the name pointer table's
 # heading; import names as "DLL Name: name".
@@ -27,12 +24,7 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-list(SORT exports)
-set(wanted ${EXPECTED_EXPORTS})
-list(SORT wanted)
-if(NOT exports STREQUAL wanted)
-  message(FATAL_ERROR "exported: ${exports}\nexpected: ${wanted}")
-endif()
+expect_exports(exports)
 
 if(NOT imports)
   message(FATAL_ERROR "no import table read from ${LIBRARY}")

@@ -4,24 +4,12 @@
 # programs run by its emulator, qemu-user with that folder as the target's
 # root.
 include(${CMAKE_CURRENT_LIST_DIR}/OstrakonPlatforms.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/cross-tools.cmake)
 set(CMAKE_SYSTEM_NAME Linux)
 list(GET OSTRAKON_PLATFORM_${OSTRAKON_CROSS_PLATFORM}_OS_ARCH 0 CMAKE_SYSTEM_PROCESSOR)
 list(GET OSTRAKON_PLATFORM_${OSTRAKON_CROSS_PLATFORM}_PACKAGES 0 compiler_package)
 string(REGEX REPLACE "^g\\+\\+-" "" OSTRAKON_CROSS_TRIPLET "${compiler_package}")
-
-# GoogleTest's build enables C as well.
-set(CMAKE_C_COMPILER ${OSTRAKON_CROSS_TRIPLET}-gcc)
-set(CMAKE_CXX_COMPILER ${OSTRAKON_CROSS_TRIPLET}-g++)
-foreach(tool NM OBJDUMP READELF STRIP)
-  string(TOLOWER ${tool} name)
-  set(CMAKE_${tool} ${OSTRAKON_CROSS_TRIPLET}-${name})
-endforeach()
-
-set(CMAKE_FIND_ROOT_PATH /usr/${OSTRAKON_CROSS_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+ostrakon_cross_tools(${OSTRAKON_CROSS_TRIPLET} "" NM OBJDUMP READELF STRIP)
 
 # The target's loader reads the host's /etc/ld.so.cache, which names Debian's
 # multiarch libraries of the same architecture once any are installed (a

@@ -3,20 +3,8 @@
 # that triplet with the posix thread model (std::this_thread needs it), and the
 # test programs run by wine in a prefix of the build's own.
 set(CMAKE_SYSTEM_NAME Windows)
-
-# GoogleTest's build enables C as well.
-set(CMAKE_C_COMPILER ${OSTRAKON_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${OSTRAKON_MINGW_TRIPLET}-g++-posix)
-foreach(tool NM OBJDUMP STRIP)
-  string(TOLOWER ${tool} name)
-  set(CMAKE_${tool} ${OSTRAKON_MINGW_TRIPLET}-${name})
-endforeach()
-
-set(CMAKE_FIND_ROOT_PATH /usr/${OSTRAKON_MINGW_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/cross-tools.cmake)
+ostrakon_cross_tools(${OSTRAKON_MINGW_TRIPLET} -posix NM OBJDUMP STRIP)
 
 # The C++ run-time, libgcc and the thread library go inside each image, so
 # that the DLL and the test programs import nothing but Windows' own DLLs.

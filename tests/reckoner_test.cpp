@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/reckoner.h"
+#include "message_field.h"
 #include "native/module_table.h"
 
 namespace ostrakon {
@@ -11,12 +12,6 @@ namespace {
 
 constexpr std::string_view kCompleted = "Completed successfully";
 constexpr std::string_view kOverflow = "Numeric overflow occurred";
-
-std::string padded(std::string_view text) {
-    std::string s(text);
-    s.resize(128, ' ');
-    return s;
-}
 
 struct Case {
     std::int32_t a;
@@ -65,7 +60,7 @@ TEST(Reckoner, EveryPath) {
         SCOPED_TRACE(std::to_string(c.a) + " " + c.op + " " + std::to_string(c.b));
         EXPECT_EQ(RECKONER(r.data()), c.code);
         EXPECT_EQ(ri_result(r), c.result);
-        EXPECT_EQ(ri_result_message(r), padded(c.code == 2 ? kCompleted : kOverflow));
+        EXPECT_EQ(ri_result_message(r), testing::padded_message(c.code == 2 ? kCompleted : kOverflow));
         // The inputs are read, never written.
         EXPECT_TRUE(std::equal(r.begin(), r.begin() + 9, before.begin()));
     }

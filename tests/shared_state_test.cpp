@@ -66,30 +66,51 @@ std::string completed(int a, char op, int b, long long result) {
 // (1, 2, +) it changes nothing.
 const std::string kFirstOperandOne = request(testing::element("RI-OPERAND-1", "1"));
 
+void expect_served_one_of(const std::string& got, const std::set<std::string>& served_in_some_order) {
+    EXPECT_TRUE(served_in_some_order.count(got)) << got;
+}
+
+// The state (1, 2, +), and a call of its own thread stopped where the test
+// chose until the test lets it go.
+class PausedSharedState : public ::testing::Test {
+protected:
+    PausedSharedState() { answer(shared, whole(1, '+', 2)); }
+
+    // Starts call(stop) on the stopped thread and returns once it reached the stop.
+    template <class Call>
+    void start_stopped(Call call) {
+        stopped_ = std::thread([this, call] { call(stop_); });
+        stop_.wait_until_reached();
+    }
+    void let_go() {
+        stop_.let_go();
+        stopped_.join();
+    }
+
+    PausedState shared;
+
+private:
+    Stop stop_;
+    std::thread stopped_;
+};
+
 // A reader stopped after the first word of its copy, while two requests
 // publish: the second writes the copy the reader is reading. What it read
 // is torn, the first word of one state and the rest of another, and only
 // its check of the word after the read tells. Its answer must be that of
 // a state that was.
-TEST(PausedSharedState, AReaderThatReadAStateTornByTwoPublishingsReadsAgain) {
-    PausedState shared;
-    answer(shared, whole(1, '+', 2));
-    Stop stop;
+TEST_F(PausedSharedState, AReaderThatReadAStateTornByTwoPublishingsReadsAgain) {
     std::string got;
-    std::thread reader([&] {
+    start_stopped([&](Stop& stop) {
         TestPause::amid_read_stop = &stop;
         got = answer(shared, kFirstOperandOne);
     });
-    stop.wait_until_reached();
     answer(shared, whole(3, '-', 4));
     // Its response as long as the torn state's would be: that state
     // changes nothing for the reader, so the answer shows it.
     answer(shared, whole(3, '*', 3));
-    stop.let_go();
-    reader.join();
-    const std::set<std::string> served_in_some_order = {completed(1, '+', 2, 3), completed(1, '-', 4, -3),
-                                                        completed(1, '*', 3, 3)};
-    EXPECT_TRUE(served_in_some_order.count(got)) << got;
+    let_go();
+    expect_served_one_of(got, {completed(1, '+', 2, 3), completed(1, '-', 4, -3), completed(1, '*', 3, 3)});
 }
 
 // A whole request holding the state stops before it publishes; a second
@@ -97,41 +118,31 @@ TEST(PausedSharedState, AReaderThatReadAStateTornByTwoPublishingsReadsAgain) {
 // change nothing on the state before both, started after the second
 // returned, must not answer from that state: the copy is no longer the
 // state, so it waits for the holder.
-TEST(PausedSharedState, ACallAfterAWholeRequestThatTookEffectSeesItOrTheHoldersState) {
-    PausedState shared;
-    answer(shared, whole(1, '+', 2));
-    Stop stop;
-    std::thread holder([&] {
+TEST_F(PausedSharedState, ACallAfterAWholeRequestThatTookEffectSeesItOrTheHoldersState) {
+    start_stopped([&](Stop& stop) {
         TestPause::holding_stop = &stop;
         answer(shared, whole(3, '-', 4));
     });
-    stop.wait_until_reached();
     EXPECT_EQ(answer(shared, whole(5, '*', 6)), completed(5, '*', 6, 30));
     std::string got;
     std::thread caller([&] { got = answer(shared, kFirstOperandOne); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    stop.let_go();
-    holder.join();
+    let_go();
     caller.join();
-    const std::set<std::string> served_in_some_order = {completed(1, '-', 4, -3), completed(1, '*', 6, 6)};
-    EXPECT_TRUE(served_in_some_order.count(got)) << got;
+    expect_served_one_of(got, {completed(1, '-', 4, -3), completed(1, '*', 6, 6)});
 }
 
 // A writer entry holding the state stops, as a thread descheduled or in a
 // debugger would: calls that change nothing are still answered, from the
 // state before it, while it stays stopped.
-TEST(PausedSharedState, CallsThatChangeNothingDoNotWaitForAStalledHolder) {
-    PausedState shared;
-    answer(shared, whole(1, '+', 2));
-    Stop stop;
-    std::thread holder([&] {
+TEST_F(PausedSharedState, CallsThatChangeNothingDoNotWaitForAStalledHolder) {
+    start_stopped([&](Stop& stop) {
         shared.change_writer([&](xmlchk::WriterState& writer) {
             stop.here();
             writer.position = 0;
             return 0;
         });
     });
-    stop.wait_until_reached();
     std::atomic<int> answered{0};
     std::thread caller([&] {
         for (int call = 0; call < 3; ++call) answered += answer(shared, kFirstOperandOne) == completed(1, '+', 2, 3);
@@ -140,8 +151,7 @@ TEST(PausedSharedState, CallsThatChangeNothingDoNotWaitForAStalledHolder) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const int answered_while_stalled = answered;
-    stop.let_go();
-    holder.join();
+    let_go();
     caller.join();
     EXPECT_EQ(answered_while_stalled, 3);
 }
@@ -155,16 +165,13 @@ std::chrono::nanoseconds processor_time(clockid_t clock) {
 
 // Calls that change the state wait for a stalled holder, as they must; they
 // sleep while they wait, rather than spin on a processor.
-TEST(PausedSharedState, CallsWaitingForAStalledHolderSleep) {
-    PausedState shared;
-    Stop stop;
-    std::thread holder([&] {
+TEST_F(PausedSharedState, CallsWaitingForAStalledHolderSleep) {
+    start_stopped([&](Stop& stop) {
         shared.change_writer([&](xmlchk::WriterState&) {
             stop.here();
             return 0;
         });
     });
-    stop.wait_until_reached();
     std::atomic<clockid_t> waiter_clock{};
     std::atomic<bool> clock_known{false};
     std::thread waiter([&] {
@@ -172,7 +179,7 @@ TEST(PausedSharedState, CallsWaitingForAStalledHolderSleep) {
         pthread_getcpuclockid(pthread_self(), &clock);
         waiter_clock = clock;
         clock_known = true;
-        answer(shared, whole(1, '+', 2));
+        answer(shared, whole(3, '-', 4));
     });
     while (!clock_known) std::this_thread::yield();
     // Long past any spin.
@@ -180,8 +187,7 @@ TEST(PausedSharedState, CallsWaitingForAStalledHolderSleep) {
     const auto before = processor_time(waiter_clock);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto spent = processor_time(waiter_clock) - before;
-    stop.let_go();
-    holder.join();
+    let_go();
     waiter.join();
     EXPECT_LT(spent, std::chrono::milliseconds(30)) << "the waiter ran " << spent.count() << " ns of 300 ms";
 }

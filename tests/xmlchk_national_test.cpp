@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "message_field.h"
 #include "xmlchk_caller.h"
 #include "xmlwriter/xmlchk.h"
 #include "runtime/unicode.h"
@@ -218,8 +219,7 @@ TEST(XmlchkNational, EveryKindOfPieceFitsExactlyAndNotOneLess) {
 
 TEST(XmlchkNational, WholeDocumentsThroughThisEntryAlone) {
     NationalWriter w(1024);
-    std::string message = "Completed successfully";
-    message.resize(128, ' ');
+    const std::string message = testing::padded_message("Completed successfully");
     reset_writer();
     w.tag("RECKONER-INTERFACE");
     w.element("RI-OPERAND-1", " 0000000012", kXmlchkNumeric);
@@ -238,7 +238,7 @@ TEST(XmlchkNational, WholeDocumentsThroughThisEntryAlone) {
 
     // The same document's message as a national item.
     std::u16string national_message = u"Completed successfully";
-    national_message.resize(128, u' ');
+    national_message.resize(OSTRAKON_RI_RESULT_MESSAGE_WIDTH, u' ');
     reset_writer();
     w.tag("RECKONER-INTERFACE");
     w.element("RI-OPERAND-1", " 0000000012", kXmlchkNumeric);

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "message_field.h"
 #include "xmlchk_caller.h"
 #include "preparation.h"
 #include "xmlwriter/xmlchk.h"
@@ -15,17 +16,12 @@ namespace {
 using testing::call;
 using testing::Document;
 using testing::ExactBytes;
+using testing::padded_message;
 using testing::reset_writer;
 using testing::SingleByteWriter;
 
 constexpr std::uint32_t kExchangeBuffer = OSTRAKON_EXCHANGE_BUFFER_SIZE;
 constexpr std::uint8_t kNumericAsIs = kXmlchkNumeric + kXmlchkAsIs;
-
-std::string padded_message(std::string_view text) {
-    std::string s(text);
-    s.resize(128, ' ');
-    return s;
-}
 
 struct ResponseCase {
     std::int32_t operand_1;

@@ -27,6 +27,17 @@ jint units_of(JNIEnv* env, jstring s) {
     return n <= static_cast<jsize>(kMostUnits) ? n : 0;
 }
 
+// The first unit or byte of the string as Get lends it, given back by
+// Release; 0 when the JVM lends nothing.
+template <class Unit, const Unit* (JNIEnv::*Get)(jstring, jboolean*), void (JNIEnv::*Release)(jstring, const Unit*)>
+jint first_of(JNIEnv* env, jstring s) {
+    const Unit* units = (env->*Get)(s, nullptr);
+    if (units == nullptr) return 0;
+    const jint first = units[0];
+    (env->*Release)(s, units);
+    return first;
+}
+
 }  // namespace
 
 extern "C" {
@@ -54,19 +65,11 @@ JNIEXPORT jint JNICALL Java_ostrakon_StringCalls_regionPieces(JNIEnv* env, jclas
 }
 
 JNIEXPORT jint JNICALL Java_ostrakon_StringCalls_critical(JNIEnv* env, jclass, jstring s) {
-    const jchar* units = env->GetStringCritical(s, nullptr);
-    if (units == nullptr) return 0;
-    const jint first = units[0];
-    env->ReleaseStringCritical(s, units);
-    return first;
+    return first_of<jchar, &JNIEnv::GetStringCritical, &JNIEnv::ReleaseStringCritical>(env, s);
 }
 
 JNIEXPORT jint JNICALL Java_ostrakon_StringCalls_utfChars(JNIEnv* env, jclass, jstring s) {
-    const char* bytes = env->GetStringUTFChars(s, nullptr);
-    if (bytes == nullptr) return 0;
-    const jint first = bytes[0];
-    env->ReleaseStringUTFChars(s, bytes);
-    return first;
+    return first_of<char, &JNIEnv::GetStringUTFChars, &JNIEnv::ReleaseStringUTFChars>(env, s);
 }
 
 JNIEXPORT jstring JNICALL Java_ostrakon_StringCalls_newStringUtf(JNIEnv* env, jclass) {

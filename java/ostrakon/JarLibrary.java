@@ -53,6 +53,21 @@ final class JarLibrary implements Closeable {
         return in == null ? null : of(readAll(in, -1));
     }
 
+    /** The bytes of one of the jar's resources, read as {@link #find} reads a library, or null when there is none. */
+    static byte[] resourceBytes(String resource) throws IOException {
+        File jar = jarOfThisClass();
+        if (jar != null) {
+            try (ZipFile zip = new ZipFile(jar)) {
+                ZipEntry entry = zip.getEntry(resource);
+                if (entry != null) {
+                    return readAll(zip.getInputStream(entry), entry.getSize());
+                }
+            }
+        }
+        InputStream in = JarLibrary.class.getResourceAsStream("/" + resource);
+        return in == null ? null : readAll(in, -1);
+    }
+
     /** A library of the bytes given. */
     static JarLibrary of(byte[] bytes) {
         CRC32 crc = new CRC32();
@@ -97,7 +112,7 @@ final class JarLibrary implements Closeable {
     }
 
     /** The stream's bytes, which it closes; size is the length it announces, or -1. */
-    private static byte[] readAll(InputStream in, long size) throws IOException {
+    static byte[] readAll(InputStream in, long size) throws IOException {
         try (InputStream source = in) {
             // One byte more than announced, so that the end is seen without growing.
             byte[] read = new byte[size >= 0 && size < MAX_SIZE ? (int) size + 1 : INITIAL_READ];

@@ -1,22 +1,25 @@
 package ostrakon;
 
+import java.io.FileInputStream;
 import java.io.IOException;
 import java.nio.ByteBuffer;
 import java.nio.channels.FileChannel;
-import java.nio.file.DirectoryIteratorException;
-import java.nio.file.DirectoryStream;
 import java.nio.file.FileAlreadyExistsException;
 import java.nio.file.FileSystems;
 import java.nio.file.Files;
 import java.nio.file.LinkOption;
+import java.nio.file.OpenOption;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 import java.nio.file.StandardOpenOption;
 import java.nio.file.attribute.FileAttribute;
+import java.nio.file.attribute.PosixFilePermission;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.util.ArrayList;
-import java.util.EnumSet;
+import java.util.Arrays;
+import java.util.HashSet;
 import java.util.List;
+import java.util.Set;
 import java.util.zip.CRC32;
 
 /**
@@ -95,7 +98,7 @@ final class LibraryCopies {
             if (Files.size(file) != library.size) {
                 return false;
             }
-            byte[] bytes = Files.readAllBytes(file);
+            byte[] bytes = JarLibrary.readAll(new FileInputStream(file.toFile()), library.size);
             CRC32 crc = new CRC32();
             crc.update(bytes, 0, bytes.length);
             return library.sameAs(bytes.length, crc.getValue());
@@ -106,8 +109,7 @@ final class LibraryCopies {
 
     /** A new file, readable and writable by its owner alone from the start, deleted at exit. */
     private static void write(Path file, byte[] bytes) throws IOException {
-        try (FileChannel out = FileChannel.open(file,
-                EnumSet.of(StandardOpenOption.CREATE_NEW, StandardOpenOption.WRITE), ownerOnly())) {
+        try (FileChannel out = FileChannel.open(file, createNew(), ownerOnly())) {
             // Registered after the marker, so deleted before it.
             file.toFile().deleteOnExit();
             ByteBuffer rest = ByteBuffer.wrap(bytes);
@@ -133,8 +135,7 @@ final class LibraryCopies {
             Path marker = folder.resolve(name + MARKER_SUFFIX);
             FileChannel channel;
             try {
-                channel = FileChannel.open(marker, EnumSet.of(StandardOpenOption.CREATE_NEW, StandardOpenOption.WRITE),
-                        ownerOnly());
+                channel = FileChannel.open(marker, createNew(), ownerOnly());
             } catch (FileAlreadyExistsException e) {
                 continue;
             }
@@ -178,13 +179,13 @@ final class LibraryCopies {
     static void removeEnded(Path folder, String jvm) {
         List<String> markers = new ArrayList<>();
         List<String> files = new ArrayList<>();
-        try (DirectoryStream<Path> entries = Files.newDirectoryStream(folder)) {
-            for (Path entry : entries) {
-                String name = entry.getFileName().toString();
-                if (name.length() >= OWNER_LENGTH && name.startsWith(PREFIX) && !name.startsWith(PREFIX + jvm)) {
-                    (name.endsWith(MARKER_SUFFIX) ? markers : files).add(name);
-                }
+        String[] names = folder.toFile().list();
+        for (String name : names == null ? new String[0] : names) {
+            if (name.length() >= OWNER_LENGTH && name.startsWith(PREFIX) && !name.startsWith(PREFIX + jvm)) {
+                (name.endsWith(MARKER_SUFFIX) ? markers : files).add(name);
             }
+        }
+        try {
             for (String marker : markers) {
                 removeIfUnlocked(folder.resolve(marker));
             }
@@ -194,7 +195,7 @@ final class LibraryCopies {
                     Files.deleteIfExists(folder.resolve(file));
                 }
             }
-        } catch (IOException | DirectoryIteratorException e) {
+        } catch (IOException e) {
             // What ended JVMs left wastes room but breaks nothing.
         }
     }
@@ -210,11 +211,17 @@ final class LibraryCopies {
         }
     }
 
-    /** On POSIX file systems rw-------; elsewhere the file system's own default. */
+    /** A new file's options; a hash set, since an enum set's first use costs JDK 18 and later a few milliseconds. */
+    private static Set<OpenOption> createNew() {
+        return new HashSet<OpenOption>(Arrays.asList(StandardOpenOption.CREATE_NEW, StandardOpenOption.WRITE));
+    }
+
+    /** On POSIX file systems rw-------; elsewhere the file system's own default. A hash set, as above. */
     private static FileAttribute<?>[] ownerOnly() {
         if (!FileSystems.getDefault().supportedFileAttributeViews().contains("posix")) {
             return new FileAttribute<?>[0];
         }
-        return new FileAttribute<?>[] {PosixFilePermissions.asFileAttribute(PosixFilePermissions.fromString("rw-------"))};
+        return new FileAttribute<?>[] {PosixFilePermissions.asFileAttribute(new HashSet<PosixFilePermission>(
+                Arrays.asList(PosixFilePermission.OWNER_READ, PosixFilePermission.OWNER_WRITE)))};
     }
 }

@@ -1,12 +1,8 @@
 package ostrakon;
 
-import java.io.BufferedReader;
 import java.io.IOException;
-import java.io.InputStream;
-import java.io.InputStreamReader;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
-import java.util.Arrays;
 import java.util.Collections;
 import java.util.LinkedHashMap;
 import java.util.List;
@@ -53,23 +49,45 @@ final class Platforms {
         return null;
     }
 
+    /**
+     * The list's platforms; read from the jar as the library is, and split
+     * by hand, since a resource stream and a regular expression would cost
+     * the first call several milliseconds.
+     */
     private static Map<String, List<String>> read(String resource) {
         Map<String, List<String>> platforms = new LinkedHashMap<>();
-        InputStream in = Platforms.class.getResourceAsStream("/" + resource);
-        if (in == null) {
-            return platforms;
-        }
-        try (BufferedReader lines = new BufferedReader(new InputStreamReader(in, StandardCharsets.UTF_8))) {
-            for (String line = lines.readLine(); line != null; line = lines.readLine()) {
-                List<String> words = Arrays.asList(line.trim().split("\\s+"));
-                if (words.size() > 1) {
-                    platforms.put(words.get(0), words.subList(1, words.size()));
-                }
-            }
+        byte[] list;
+        try {
+            list = JarLibrary.resourceBytes(resource);
         } catch (IOException e) {
             // A jar that cannot be read holds no library either.
-            platforms.clear();
+            return platforms;
+        }
+        if (list != null) {
+            for (String line : new String(list, StandardCharsets.UTF_8).split("\n")) {
+                List<String> words = words(line);
+                if (words.size() > 1) {
+                    platforms.put(words.remove(0), words);
+                }
+            }
         }
         return platforms;
+    }
+
+    /** The line's words, between white space or control characters. */
+    private static List<String> words(String line) {
+        List<String> words = new ArrayList<>();
+        int at = 0;
+        while (at < line.length()) {
+            int end = at;
+            while (end < line.length() && line.charAt(end) > ' ') {
+                end++;
+            }
+            if (end > at) {
+                words.add(line.substring(at, end));
+            }
+            at = end + 1;
+        }
+        return words;
     }
 }

@@ -8,8 +8,11 @@ import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.attribute.FileAttribute;
+import java.nio.file.attribute.PosixFilePermission;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.HashSet;
 import java.util.List;
 import java.util.Map;
 
@@ -197,8 +200,9 @@ final class SafeFolder {
         }
     }
 
-    /** On POSIX file systems rwx------. */
+    /** On POSIX file systems rwx------; a hash set, since an enum set's first use costs JDK 18 and later a few milliseconds. */
     private static FileAttribute<?>[] ownerOnly() {
-        return new FileAttribute<?>[] {PosixFilePermissions.asFileAttribute(PosixFilePermissions.fromString("rwx------"))};
+        return new FileAttribute<?>[] {PosixFilePermissions.asFileAttribute(new HashSet<PosixFilePermission>(Arrays.asList(
+                PosixFilePermission.OWNER_READ, PosixFilePermission.OWNER_WRITE, PosixFilePermission.OWNER_EXECUTE)))};
     }
 }

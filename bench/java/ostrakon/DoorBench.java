@@ -5,7 +5,6 @@ import java.nio.ByteOrder;
 import java.nio.CharBuffer;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
-import java.util.Arrays;
 import java.util.List;
 import java.util.Random;
 import java.util.function.Supplier;
@@ -25,8 +24,6 @@ import java.util.function.Supplier;
  */
 public final class DoorBench {
     private static final int THREADS = 16;
-    private static final int BATCH = 64;
-    private static final double WARM_UP_SECONDS = 1.5;
     private static final String ALONE = "XML2CALC alone";
 
     /** Distinct requests, and for the example's shape the fields they set. */
@@ -36,26 +33,17 @@ public final class DoorBench {
         }
     }
 
-    /** Calls {@code count} requests of the kind from {@code next} on; returns something of each answer. */
-    private interface Batch {
-        long run(Kind kind, int next, int count);
-    }
-
     /**
      * A way to answer the requests; each thread gets its own batch. Every
      * row loops in a lambda of its own, so that the call it measures is
      * the only one at its call site and is inlined there.
      */
-    private record Row(String name, Supplier<Batch> perThread) {}
-
-    private static long sink;
+    private record Row(String name, Supplier<Rounds.Batch> perThread) {}
 
     private DoorBench() {}
 
     public static void main(String[] args) throws Exception {
-        int rounds = args.length > 0 ? Integer.parseInt(args[0]) : 5;
-        double seconds = args.length > 1 ? Double.parseDouble(args[1]) : 0.2;
-        List<String> only = Arrays.asList(args).subList(Math.min(2, args.length), args.length);
+        Rounds rounds = new Rounds(args);
         List<Kind> kinds = new ArrayList<>();
         kinds.add(example(1024));
         kinds.add(padded("2 KB text", 1024, 2048, "text"));
@@ -64,20 +52,21 @@ public final class DoorBench {
         }
         // Past the first calls, which on release 22 on go through JNI.
         for (int i = 0; i < 4096; i++) {
-            sink += new Reckoner().compute(i, Operation.ADD, 1).result();
+            Rounds.sink += new Reckoner().compute(i, Operation.ADD, 1).result();
         }
         System.out.printf("%s %s, the typed calls by %s; %d rounds, %.2f s per turn%n",
-                System.getProperty("java.vm.name"), System.getProperty("java.version"), doorClass(), rounds, seconds);
+                System.getProperty("java.vm.name"), System.getProperty("java.version"), doorClass(), rounds.rounds,
+                rounds.seconds);
         System.out.printf("| request | row | ns/call, 1 thread | / %s | calls/s, %d threads | / %s |%n"
                 + "|---|---|---:|---:|---:|---:|%n", ALONE, THREADS, ALONE);
         for (Kind kind : kinds) {
-            if (only.isEmpty() || only.contains(kind.name())) {
+            if (rounds.wants(kind.name())) {
                 List<Row> rows = rows(kind);
                 check(kind, rows);
-                measure(kind, rows, rounds, seconds);
+                measure(kind, rows, rounds);
             }
         }
-        if (sink == 42) {
+        if (Rounds.sink == 42) {
             System.out.println();
         }
     }
@@ -97,51 +86,51 @@ public final class DoorBench {
     private static List<Row> rows(Kind kind) {
         long pool = pool(kind);
         List<Row> rows = new ArrayList<>();
-        rows.add(new Row(ALONE, () -> (k, next, count) -> ExchangeFloor.xml2calcRun(pool, next, count)));
+        rows.add(new Row(ALONE, () -> (next, count) -> ExchangeFloor.xml2calcRun(pool, next, count)));
         rows.add(new Row("respond, result", () -> {
             Reckoner reckoner = new Reckoner();
-            return (k, next, count) -> {
+            return (next, count) -> {
                 long sum = 0;
                 for (int i = 0; i < count; i++) {
-                    sum += reckoner.respond(k.requests()[(next + i) & k.mask()]).result();
+                    sum += reckoner.respond(kind.requests()[(next + i) & kind.mask()]).result();
                 }
                 return sum;
             };
         }));
         rows.add(new Row("respond, message", () -> {
             Reckoner reckoner = new Reckoner();
-            return (k, next, count) -> {
+            return (next, count) -> {
                 long sum = 0;
                 for (int i = 0; i < count; i++) {
-                    sum += reckoner.respond(k.requests()[(next + i) & k.mask()]).message().length();
+                    sum += reckoner.respond(kind.requests()[(next + i) & kind.mask()]).message().length();
                 }
                 return sum;
             };
         }));
         rows.add(new Row("native method", () -> {
             Reckoner reckoner = new Reckoner();
-            return (k, next, count) -> {
+            return (next, count) -> {
                 long sum = 0;
                 for (int i = 0; i < count; i++) {
-                    sum += reckoner.reckonerXmlInterface(k.requests()[(next + i) & k.mask()]).length();
+                    sum += reckoner.reckonerXmlInterface(kind.requests()[(next + i) & kind.mask()]).length();
                 }
                 return sum;
             };
         }));
         rows.add(new Row("StAX", () -> {
             StaxReckoner stax = new StaxReckoner();
-            return (k, next, count) -> {
+            return (next, count) -> {
                 long sum = 0;
                 for (int i = 0; i < count; i++) {
-                    sum += stax.reckon(k.requests()[(next + i) & k.mask()]).length();
+                    sum += stax.reckon(kind.requests()[(next + i) & kind.mask()]).length();
                 }
                 return sum;
             };
         }));
-        rows.add(new Row("respond by JNI, result", () -> (k, next, count) -> {
+        rows.add(new Row("respond by JNI, result", () -> (next, count) -> {
             long sum = 0;
             for (int i = 0; i < count; i++) {
-                sum += JniDoor.respond(k.requests()[(next + i) & k.mask()])[Record.RESULT];
+                sum += JniDoor.respond(kind.requests()[(next + i) & kind.mask()])[Record.RESULT];
             }
             return sum;
         }));
@@ -149,10 +138,10 @@ public final class DoorBench {
             ByteBuffer exchange = ByteBuffer.allocateDirect(2 * ThreadUnits.MOST).order(ByteOrder.nativeOrder());
             CharBuffer units = exchange.asCharBuffer();
             long address = ExchangeFloor.address(exchange);
-            return (k, next, count) -> {
+            return (next, count) -> {
                 long sum = 0;
                 for (int i = 0; i < count; i++) {
-                    String request = k.requests()[(next + i) & k.mask()];
+                    String request = kind.requests()[(next + i) & kind.mask()];
                     units.clear();
                     units.put(ThreadUnits.of(request), 0, request.length());
                     byte[] record = new byte[Record.SIZE];
@@ -206,69 +195,71 @@ public final class DoorBench {
             };
         }));
         for (boolean critical : new boolean[] {true, false}) {
-            rows.add(new Row("units in, " + (critical ? "critical" : "region"), () -> (k, next, count) -> {
+            rows.add(new Row("units in, " + (critical ? "critical" : "region"), () -> (next, count) -> {
                 long sum = 0;
                 for (int i = 0; i < count; i++) {
-                    String request = k.requests()[(next + i) & k.mask()];
+                    String request = kind.requests()[(next + i) & kind.mask()];
                     sum += ExchangeFloor.unitsIn(ThreadUnits.of(request), request.length(), critical);
                 }
                 return sum;
             }));
         }
         if (kind.operands1() != null) {
-            addComputeRows(rows);
+            addComputeRows(kind, rows);
         }
         return rows;
     }
 
-    private static void addComputeRows(List<Row> rows) {
+    private static void addComputeRows(Kind kind, List<Row> rows) {
         rows.add(new Row("compute, result", () -> {
             Reckoner reckoner = new Reckoner();
-            return (k, next, count) -> {
+            return (next, count) -> {
                 long sum = 0;
                 for (int i = 0; i < count; i++) {
-                    int r = (next + i) & k.mask();
-                    sum += reckoner.compute(k.operands1()[r], k.operations()[r], k.operands2()[r]).result();
+                    int r = (next + i) & kind.mask();
+                    sum += reckoner.compute(kind.operands1()[r], kind.operations()[r], kind.operands2()[r]).result();
                 }
                 return sum;
             };
         }));
         rows.add(new Row("compute, message", () -> {
             Reckoner reckoner = new Reckoner();
-            return (k, next, count) -> {
+            return (next, count) -> {
                 long sum = 0;
                 for (int i = 0; i < count; i++) {
-                    int r = (next + i) & k.mask();
-                    sum += reckoner.compute(k.operands1()[r], k.operations()[r], k.operands2()[r]).message().length();
+                    int r = (next + i) & kind.mask();
+                    sum += reckoner.compute(kind.operands1()[r], kind.operations()[r], kind.operands2()[r]).message()
+                            .length();
                 }
                 return sum;
             };
         }));
-        rows.add(new Row("compute, new Reckoner a call", () -> (k, next, count) -> {
+        rows.add(new Row("compute, new Reckoner a call", () -> (next, count) -> {
             long sum = 0;
             for (int i = 0; i < count; i++) {
-                int r = (next + i) & k.mask();
-                sum += new Reckoner().compute(k.operands1()[r], k.operations()[r], k.operands2()[r]).result();
+                int r = (next + i) & kind.mask();
+                sum += new Reckoner().compute(kind.operands1()[r], kind.operations()[r], kind.operands2()[r]).result();
             }
             return sum;
         }));
-        rows.add(new Row("respond, new Reckoner a call", () -> (k, next, count) -> {
+        rows.add(new Row("respond, new Reckoner a call", () -> (next, count) -> {
             long sum = 0;
             for (int i = 0; i < count; i++) {
-                sum += new Reckoner().respond(k.requests()[(next + i) & k.mask()]).result();
+                sum += new Reckoner().respond(kind.requests()[(next + i) & kind.mask()]).result();
             }
             return sum;
         }));
-        rows.add(new Row("compute by JNI, result", () -> (k, next, count) -> {
+        rows.add(new Row("compute by JNI, result", () -> (next, count) -> {
             long sum = 0;
             for (int i = 0; i < count; i++) {
-                int r = (next + i) & k.mask();
-                sum += JniDoor.compute(k.operands1()[r], k.operations()[r].symbol(), k.operands2()[r])[Record.RESULT];
+                int r = (next + i) & kind.mask();
+                sum += JniDoor.compute(kind.operands1()[r], kind.operations()[r].symbol(),
+                        kind.operands2()[r])[Record.RESULT];
             }
             return sum;
         }));
         for (boolean critical : new boolean[] {true, false}) {
-            rows.add(new Row("record out, " + (critical ? "critical" : "region"), () -> (k, next, count) -> {
+            rows.add(new Row("record out, " + (critical ? "critical" : "region"), () -> (next, count) -> {
                 long sum = 0;
                 for (int i = 0; i < count; i++) {
                     byte[] record = new byte[Record.SIZE];
@@ -288,7 +279,7 @@ public final class DoorBench {
         }));
         rows.add(new Row("compute, same request (best case)", () -> {
             Reckoner reckoner = new Reckoner();
-            return (k, next, count) -> {
+            return (next, count) -> {
                 long sum = 0;
                 for (int i = 0; i < count; i++) {
                     sum += reckoner.compute(12, Operation.ADD, 30).result();
@@ -313,53 +304,18 @@ public final class DoorBench {
         }
     }
 
-    private static void measure(Kind kind, List<Row> rows, int rounds, double seconds) throws Exception {
+    private static void measure(Kind kind, List<Row> rows, Rounds rounds) throws Exception {
+        List<Supplier<Rounds.Batch>> batches = new ArrayList<>();
         for (Row row : rows) {
-            callFor(row.perThread().get(), kind, 0, WARM_UP_SECONDS / rows.size());
+            batches.add(row.perThread());
         }
-        double[][] nanos = new double[rows.size()][rounds];
-        double[][] rates = new double[rows.size()][rounds];
-        for (int round = 0; round < rounds; round++) {
-            for (int turn = 0; turn < rows.size(); turn++) {
-                int r = (round + turn) % rows.size();
-                nanos[r][round] = 1e9 / callFor(rows.get(r).perThread().get(), kind, round, seconds);
-                rates[r][round] = callsPerSecond(rows.get(r), kind, seconds);
-            }
-        }
-        double aloneNanos = ReckonerBench.median(nanos[0]);
-        double aloneRate = ReckonerBench.median(rates[0]);
+        List<Rounds.Figures> figures = rounds.measure(batches, kind.requests().length, THREADS);
+        Rounds.Figures alone = figures.get(0);
         for (int r = 0; r < rows.size(); r++) {
-            double n = ReckonerBench.median(nanos[r]);
-            double rate = ReckonerBench.median(rates[r]);
-            System.out.printf("| %s | %s | %,.0f | %.2f | %,.0f | %.2f |%n", kind.name(), rows.get(r).name(), n,
-                    n / aloneNanos, rate, rate / aloneRate);
+            Rounds.Figures row = figures.get(r);
+            System.out.printf("| %s | %s | %,.0f | %.2f | %,.0f | %.2f |%n", kind.name(), rows.get(r).name(),
+                    row.nanos(), row.nanos() / alone.nanos(), row.rate(), row.rate() / alone.rate());
         }
-    }
-
-    /** Calls on this thread for the given time; returns calls per second. */
-    private static double callFor(Batch batch, Kind kind, int start, double seconds) {
-        int next = start;
-        long begin = System.nanoTime();
-        long deadline = begin + (long) (seconds * 1e9);
-        long calls = 0;
-        long escape = 0;
-        long now;
-        do {
-            escape += batch.run(kind, next, BATCH);
-            next += BATCH;
-            calls += BATCH;
-            now = System.nanoTime();
-        } while (now < deadline);
-        sink += escape;
-        return calls * 1e9 / (now - begin);
-    }
-
-    private static double callsPerSecond(Row row, Kind kind, double seconds) throws Exception {
-        return ReckonerBench.summedOverThreads(THREADS, t -> {
-            Batch batch = row.perThread().get();
-            int first = t * kind.requests().length / THREADS;
-            return () -> callFor(batch, kind, first, seconds);
-        });
     }
 
     /** The kind's requests in native memory for XML2CALC alone, as the entry reads them. */

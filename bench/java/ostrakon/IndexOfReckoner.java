@@ -8,8 +8,6 @@ package ostrakon;
  * the harness's. An instance serves one thread.
  */
 final class IndexOfReckoner {
-    private static final long LIMIT = 1_000_000_000_000_000_000L;
-
     private String operand1 = "0";
     private String operand2 = "0";
     private String operation = " ";
@@ -27,21 +25,14 @@ final class IndexOfReckoner {
         if (op != null && !op.isEmpty()) {
             operation = op.substring(0, 1);
         }
-        long x = Integer.parseInt(operand1);
-        long y = Integer.parseInt(operand2);
-        long result = switch (operation) {
-            case "+" -> x + y;
-            case "-" -> x - y;
-            case "*" -> x * y;
-            default -> 0;
-        };
-        boolean overflow = Math.abs(result) >= LIMIT;
+        long result = JavaReckoning.result(operand1, operation, operand2);
+        boolean overflow = JavaReckoning.overflows(result);
         return new StringBuilder(256).append("<RECKONER-INTERFACE><RI-OPERAND-1>").append(operand1)
                 .append("</RI-OPERAND-1><RI-OPERAND-2>").append(operand2)
                 .append("</RI-OPERAND-2><RI-OPERATION>").append(operation)
                 .append("</RI-OPERATION><RI-RESULT>").append(overflow ? 0 : result)
                 .append("</RI-RESULT><RI-RESULT-MESSAGE>")
-                .append(overflow ? "Numeric overflow occurred" : "Completed successfully")
+                .append(JavaReckoning.message(overflow))
                 .append("</RI-RESULT-MESSAGE></RECKONER-INTERFACE>").toString();
     }
 

@@ -1,13 +1,8 @@
 package ostrakon;
 
 import java.util.ArrayList;
-import java.util.Arrays;
 import java.util.List;
 import java.util.Random;
-import java.util.concurrent.CyclicBarrier;
-import java.util.concurrent.atomic.DoubleAdder;
-import java.util.function.DoubleSupplier;
-import java.util.function.IntFunction;
 import java.util.function.Supplier;
 import java.util.function.UnaryOperator;
 
@@ -25,7 +20,6 @@ import java.util.function.UnaryOperator;
 public final class ReckonerBench {
     private static final int BUFFER_SIZE = 32_767;
     private static final int THREADS = 16;
-    private static final double WARM_UP_SECONDS = 1.5;
     private static final String ROOT = "<RECKONER-INTERFACE>";
     private static final String END = "</RECKONER-INTERFACE>";
 
@@ -35,14 +29,10 @@ public final class ReckonerBench {
     /** Distinct requests of one size and shape; the pool's size is a power of two. */
     private record Kind(String name, String[] requests) {}
 
-    private static long sink;
-
     private ReckonerBench() {}
 
     public static void main(String[] args) throws Exception {
-        int rounds = args.length > 0 ? Integer.parseInt(args[0]) : 5;
-        double seconds = args.length > 1 ? Double.parseDouble(args[1]) : 0.2;
-        List<String> only = Arrays.asList(args).subList(Math.min(2, args.length), args.length);
+        Rounds rounds = new Rounds(args);
         List<Kind> kinds = new ArrayList<>();
         kinds.add(new Kind("133 B", example(1024)));
         for (int size : new int[] {2048, BUFFER_SIZE}) {
@@ -74,14 +64,14 @@ public final class ReckonerBench {
         System.out.printf("%s %s, the entry's reading %s; %d rounds, %.2f s per turn%n",
                 System.getProperty("java.vm.name"), System.getProperty("java.version"),
                 ExchangeFloor.chosenReading() == ExchangeFloor.UTF16_PIECES ? "UTF-16 in pieces" : "the JVM's",
-                rounds, seconds);
+                rounds.rounds, rounds.seconds);
         System.out.printf("| request | row | ns/call, 1 thread | calls/s, %d threads |%n|---|---|---:|---:|%n", THREADS);
         for (Kind kind : kinds) {
-            if (only.isEmpty() || only.contains(kind.name())) {
-                measure(kind, kind.name().equals("133 B") ? shortRows : rows, rounds, seconds);
+            if (rounds.wants(kind.name())) {
+                measure(kind, kind.name().equals("133 B") ? shortRows : rows, rounds);
             }
         }
-        if (sink == 42) {
+        if (Rounds.sink == 42) {
             System.out.println();
         }
     }
@@ -104,86 +94,27 @@ public final class ReckonerBench {
         }
     }
 
-    private static void measure(Kind kind, List<Row> rows, int rounds, double seconds) throws Exception {
-        for (Row row : rows) {
-            callFor(row.perThread().get(), kind.requests(), 0, WARM_UP_SECONDS / rows.size());
-        }
-        double[][] nanos = new double[rows.size()][rounds];
-        double[][] rates = new double[rows.size()][rounds];
-        for (int round = 0; round < rounds; round++) {
-            for (int turn = 0; turn < rows.size(); turn++) {
-                int r = (round + turn) % rows.size();
-                nanos[r][round] = 1e9 / callFor(rows.get(r).perThread().get(), kind.requests(), round, seconds);
-                rates[r][round] = callsPerSecond(rows.get(r), kind.requests(), seconds);
-            }
-        }
-        for (int r = 0; r < rows.size(); r++) {
-            System.out.printf("| %s | %s | %,.0f | %,.0f |%n", kind.name(), rows.get(r).name(), median(nanos[r]),
-                    median(rates[r]));
-        }
-    }
-
-    /** Calls on this thread for the given time, the pool's requests in turn from start; returns calls per second. */
-    private static double callFor(UnaryOperator<String> call, String[] requests, int start, double seconds) {
+    private static void measure(Kind kind, List<Row> rows, Rounds rounds) throws Exception {
+        String[] requests = kind.requests();
         int mask = requests.length - 1;
-        int next = start;
-        long begin = System.nanoTime();
-        long deadline = begin + (long) (seconds * 1e9);
-        long calls = 0;
-        long length = 0;
-        long now;
-        do {
-            for (int i = 0; i < 64; i++) {
-                length += call.apply(requests[next++ & mask]).length();
-            }
-            calls += 64;
-            now = System.nanoTime();
-        } while (now < deadline);
-        sink += length;
-        return calls * 1e9 / (now - begin);
-    }
-
-    private static double callsPerSecond(Row row, String[] requests, double seconds) throws Exception {
-        return summedOverThreads(THREADS, t -> {
-            UnaryOperator<String> call = row.perThread().get();
-            int first = t * requests.length / THREADS;
-            return () -> callFor(call, requests, first, seconds);
-        });
-    }
-
-    /**
-     * Starts the threads together, each running what {@code perThread} gives
-     * it for its index (made on this thread), and sums what they return.
-     */
-    static double summedOverThreads(int threads, IntFunction<DoubleSupplier> perThread) throws Exception {
-        DoubleAdder sum = new DoubleAdder();
-        CyclicBarrier start = new CyclicBarrier(threads + 1);
-        List<Thread> workers = new ArrayList<>();
-        for (int t = 0; t < threads; t++) {
-            DoubleSupplier work = perThread.apply(t);
-            Thread worker = new Thread(() -> {
-                try {
-                    start.await();
-                } catch (Exception e) {
-                    throw new IllegalStateException(e);
-                }
-                sum.add(work.getAsDouble());
+        List<Supplier<Rounds.Batch>> batches = new ArrayList<>();
+        for (Row row : rows) {
+            batches.add(() -> {
+                UnaryOperator<String> call = row.perThread().get();
+                return (next, count) -> {
+                    long length = 0;
+                    for (int i = 0; i < count; i++) {
+                        length += call.apply(requests[(next + i) & mask]).length();
+                    }
+                    return length;
+                };
             });
-            worker.start();
-            workers.add(worker);
         }
-        start.await();
-        for (Thread worker : workers) {
-            worker.join();
+        List<Rounds.Figures> figures = rounds.measure(batches, requests.length, THREADS);
+        for (int r = 0; r < rows.size(); r++) {
+            System.out.printf("| %s | %s | %,.0f | %,.0f |%n", kind.name(), rows.get(r).name(), figures.get(r).nanos(),
+                    figures.get(r).rate());
         }
-        return sum.sum();
-    }
-
-    static double median(double[] values) {
-        double[] sorted = values.clone();
-        Arrays.sort(sorted);
-        int middle = sorted.length / 2;
-        return sorted.length % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
     }
 
     /** Requests shaped as the example (two two-digit operands), 133 bytes each. */

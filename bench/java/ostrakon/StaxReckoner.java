@@ -17,7 +17,6 @@ import javax.xml.stream.XMLStreamWriter;
  */
 final class StaxReckoner {
     private static final String ROOT = "RECKONER-INTERFACE";
-    private static final long LIMIT = 1_000_000_000_000_000_000L;
 
     private final XMLInputFactory inputs = XMLInputFactory.newInstance();
     private final XMLOutputFactory outputs = XMLOutputFactory.newInstance();
@@ -59,15 +58,8 @@ final class StaxReckoner {
     }
 
     private String write() throws XMLStreamException {
-        long a = Integer.parseInt(operand1);
-        long b = Integer.parseInt(operand2);
-        long result = switch (operation) {
-            case "+" -> a + b;
-            case "-" -> a - b;
-            case "*" -> a * b;
-            default -> 0;
-        };
-        boolean overflow = Math.abs(result) >= LIMIT;
+        long result = JavaReckoning.result(operand1, operation, operand2);
+        boolean overflow = JavaReckoning.overflows(result);
         StringWriter text = new StringWriter(256);
         XMLStreamWriter writer = outputs.createXMLStreamWriter(text);
         writer.writeStartElement(ROOT);
@@ -75,7 +67,7 @@ final class StaxReckoner {
         element(writer, "RI-OPERAND-2", operand2);
         element(writer, "RI-OPERATION", operation);
         element(writer, "RI-RESULT", overflow ? "0" : Long.toString(result));
-        element(writer, "RI-RESULT-MESSAGE", overflow ? "Numeric overflow occurred" : "Completed successfully");
+        element(writer, "RI-RESULT-MESSAGE", JavaReckoning.message(overflow));
         writer.writeEndElement();
         writer.close();
         return text.toString();

@@ -46,7 +46,9 @@ final class Arguments {
             }
             arguments.options.add(args[i]);
         }
-        arguments.operands.addAll(Arrays.asList(args).subList(i, args.length));
+        for (; i < args.length; i++) {
+            arguments.operands.add(args[i]);
+        }
         return arguments;
     }
 

@@ -99,21 +99,24 @@ public final class ReckonerCli {
      * @param args the form's arguments, as {@code --help} prints them
      */
     public static void main(String[] args) {
-        int status = run(args, System.in, stdinIsTerminal(), new FileOutputStream(FileDescriptor.out), System.err);
-        if (status != WINDOW_OPEN) {
+        int status = run(args, System.in, new FileOutputStream(FileDescriptor.out), System.err);
+        // A computation ends as the JVM's last thread does, with status 0: System.exit starts the JVM's
+        // logging first on JDK 25 (not on 17), which costs the command a few milliseconds.
+        if (status != COMPUTED && status != WINDOW_OPEN) {
             System.exit(status);
         }
     }
 
+    /** Asked only when the form depends on it: the console costs a start on JDK 22 and later some milliseconds. */
     private static boolean stdinIsTerminal() {
         String told = System.getProperty(TERMINAL_PROPERTY);
         return told != null ? Boolean.parseBoolean(told) : System.console() != null;
     }
 
     /** The exit status, after what the form prints; each failure said in one line, or the loader's few. */
-    static int run(String[] args, InputStream in, boolean terminal, OutputStream out, PrintStream err) {
+    static int run(String[] args, InputStream in, OutputStream out, PrintStream err) {
         try {
-            return runForm(Arguments.parse(args), in, terminal, out, err);
+            return runForm(Arguments.parse(args), in, out, err);
         } catch (Arguments.UsageError e) {
             return usageError(err, e.getMessage());
         } catch (RequestInput.Refused e) {
@@ -135,8 +138,8 @@ public final class ReckonerCli {
         }
     }
 
-    private static int runForm(Arguments arguments, InputStream in, boolean terminal, OutputStream out,
-            PrintStream err) throws Arguments.UsageError, RequestInput.Refused, IOException, InterruptedException {
+    private static int runForm(Arguments arguments, InputStream in, OutputStream out, PrintStream err)
+            throws Arguments.UsageError, RequestInput.Refused, IOException, InterruptedException {
         if (arguments.has(Arguments.HELP)) {
             print(out, HELP);
             return COMPUTED;
@@ -157,7 +160,7 @@ public final class ReckonerCli {
         if (operands.size() == 3) {
             return computeArguments(operands.get(0), operands.get(1), operands.get(2), valueOnly, out, err);
         }
-        boolean stdinForm = operands.equals(Collections.singletonList("-")) || (operands.isEmpty() && !terminal);
+        boolean stdinForm = operands.equals(Collections.singletonList("-")) || (operands.isEmpty() && !stdinIsTerminal());
         if (!stdinForm) {
             throw new Arguments.UsageError(operands.isEmpty() ? "no arguments, and standard input is a terminal"
                     : operands.size() + (operands.size() == 1 ? " argument" : " arguments") + " where 3 are needed");

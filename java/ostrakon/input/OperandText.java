@@ -1,8 +1,5 @@
 package ostrakon.input;
 
-import java.util.regex.Matcher;
-import java.util.regex.Pattern;
-
 /**
  * An operand as a person typed it, read as the library reads an operand's
  * text: the same texts are numbers, with the same values. The library counts
@@ -13,15 +10,6 @@ public final class OperandText {
     public static final String NOT_A_NUMBER = "not a number";
     public static final String EMPTY = "empty";
 
-    /**
-     * White space (space, tab, line feed, carriage return), a sign and white
-     * space, then digits with a fraction or a fraction alone, then white space.
-     * Only ASCII digits count.
-     */
-    private static final Pattern NUMBER = Pattern.compile(
-            "[ \t\r\n]*([+-]?)[ \t\r\n]*(?:([0-9]+)(?:\\.([0-9]*))?|\\.([0-9]+))[ \t\r\n]*");
-    private static final Pattern BLANK = Pattern.compile("[ \t\r\n]*");
-    private static final Pattern NONZERO = Pattern.compile(".*[1-9].*");
     /** More digits than this, leading zeros aside, are beyond any 32-bit value. */
     private static final int MOST_DIGITS = 10;
 
@@ -39,19 +27,60 @@ public final class OperandText {
         this.cut = cut;
     }
 
+    /**
+     * Reads white space (space, tab, line feed, carriage return), a sign and
+     * white space, then digits with a fraction or a fraction alone, then white
+     * space; only ASCII digits count. Scanned by hand: a regular expression
+     * would cost a command's start several milliseconds.
+     */
     public static OperandText read(String text) {
-        Matcher m = NUMBER.matcher(text);
-        if (!m.matches()) {
-            return new OperandText(false, BLANK.matcher(text).matches(), 0, false, false);
+        int at = skipBlanks(text, 0);
+        boolean negative = false;
+        if (at < text.length() && (text.charAt(at) == '+' || text.charAt(at) == '-')) {
+            negative = text.charAt(at) == '-';
+            at = skipBlanks(text, at + 1);
         }
-        boolean negative = m.group(1).equals("-");
-        String whole = stripLeadingZeros(m.group(2) == null ? "" : m.group(2));
-        String fraction = m.group(3) != null ? m.group(3) : m.group(4);
-        boolean cut = fraction != null && NONZERO.matcher(fraction).matches();
+        int wholeStart = at;
+        at = skipDigits(text, at);
+        String whole = stripLeadingZeros(text.substring(wholeStart, at));
+        boolean digits = at > wholeStart;
+        boolean cut = false;
+        if (at < text.length() && text.charAt(at) == '.') {
+            int fractionStart = at + 1;
+            at = skipDigits(text, fractionStart);
+            digits |= at > fractionStart;
+            cut = hasNonZero(text, fractionStart, at);
+        }
+        if (!digits || skipBlanks(text, at) != text.length()) {
+            return new OperandText(false, skipBlanks(text, 0) == text.length(), 0, false, false);
+        }
         long magnitude = whole.length() > MOST_DIGITS ? Long.MAX_VALUE : whole.isEmpty() ? 0 : Long.parseLong(whole);
         long signed = negative ? -magnitude : magnitude;
         int value = (int) Math.max(Integer.MIN_VALUE, Math.min(Integer.MAX_VALUE, signed));
         return new OperandText(true, false, value, value != signed, cut);
+    }
+
+    private static int skipBlanks(String text, int at) {
+        while (at < text.length() && " \t\r\n".indexOf(text.charAt(at)) >= 0) {
+            at++;
+        }
+        return at;
+    }
+
+    private static int skipDigits(String text, int at) {
+        while (at < text.length() && text.charAt(at) >= '0' && text.charAt(at) <= '9') {
+            at++;
+        }
+        return at;
+    }
+
+    private static boolean hasNonZero(String digits, int from, int to) {
+        for (int i = from; i < to; i++) {
+            if (digits.charAt(i) != '0') {
+                return true;
+            }
+        }
+        return false;
     }
 
     private static String stripLeadingZeros(String digits) {

@@ -20,7 +20,11 @@ public final class Documents {
                 + "</RI-RESULT><RI-RESULT-MESSAGE>" + message + "</RI-RESULT-MESSAGE></RECKONER-INTERFACE>";
     }
 
+    public static String response(long operand1, long operand2, String operation, long result, String message) {
+        return response(Long.toString(operand1), Long.toString(operand2), operation, Long.toString(result), message);
+    }
+
     public static String completed(long operand1, long operand2, String operation, long result) {
-        return response(Long.toString(operand1), Long.toString(operand2), operation, Long.toString(result), COMPLETED);
+        return response(operand1, operand2, operation, result, COMPLETED);
     }
 }

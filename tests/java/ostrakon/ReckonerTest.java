@@ -13,12 +13,6 @@ import java.io.ByteArrayOutputStream;
 import java.io.DataOutputStream;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
-import java.util.ArrayList;
-import java.util.List;
-import java.util.concurrent.CyclicBarrier;
-import java.util.concurrent.ExecutorService;
-import java.util.concurrent.Executors;
-import java.util.concurrent.Future;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -160,27 +154,7 @@ class ReckonerTest {
 
     /** Calls from many threads at once, each through its own instance, each response checked. */
     static void callConcurrently(int threads, int callsPerThread) throws Exception {
-        CyclicBarrier start = new CyclicBarrier(threads);
-        ExecutorService pool = Executors.newFixedThreadPool(threads);
-        try {
-            List<Future<?>> done = new ArrayList<>();
-            for (int t = 0; t < threads; t++) {
-                int thread = t;
-                done.add(pool.submit(() -> {
-                    start.await();
-                    Reckoner own = new Reckoner();
-                    for (int call = 0; call < callsPerThread; call++) {
-                        checkOneCall(own, thread, call);
-                    }
-                    return null;
-                }));
-            }
-            for (Future<?> f : done) {
-                f.get();
-            }
-        } finally {
-            pool.shutdownNow();
-        }
+        AllAtOnce.run(threads, callsPerThread, ReckonerTest::checkOneCall);
     }
 
     /** Even threads stay small; odd threads multiply near the 32-bit limit and overflow now and then. */

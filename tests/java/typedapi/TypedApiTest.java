@@ -1,18 +1,17 @@
 package typedapi;
 
+import static ostrakon.Documents.COMPLETED;
+import static ostrakon.Documents.OVERFLOW;
+import static ostrakon.Documents.request;
+import static ostrakon.Documents.response;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
-import java.util.ArrayList;
-import java.util.List;
-import java.util.concurrent.CyclicBarrier;
-import java.util.concurrent.ExecutorService;
-import java.util.concurrent.Executors;
-import java.util.concurrent.Future;
 import java.util.stream.Stream;
+import ostrakon.AllAtOnce;
 import ostrakon.Answer;
 import ostrakon.Operation;
 import ostrakon.Reckoner;
@@ -28,9 +27,6 @@ import org.junit.jupiter.params.provider.MethodSource;
  * a document that omits a field sets that field with a typed call first.
  */
 class TypedApiTest {
-    private static final String COMPLETED = "Completed successfully";
-    private static final String OVERFLOW = "Numeric overflow occurred";
-
     private final Reckoner reckoner = new Reckoner();
 
     static Stream<Arguments> typedCalls() {
@@ -222,28 +218,7 @@ class TypedApiTest {
     /** Each of 16 threads computes its own calls; no answer carries another thread's operands. */
     @Test
     void sixteenThreadsEachGetTheirOwnAnswers() throws Exception {
-        int threads = 16;
-        CyclicBarrier start = new CyclicBarrier(threads);
-        ExecutorService pool = Executors.newFixedThreadPool(threads);
-        try {
-            List<Future<?>> done = new ArrayList<>();
-            for (int t = 0; t < threads; t++) {
-                int thread = t;
-                done.add(pool.submit(() -> {
-                    start.await();
-                    Reckoner own = new Reckoner();
-                    for (int call = 0; call < 2_000; call++) {
-                        checkOneCall(own, thread, call);
-                    }
-                    return null;
-                }));
-            }
-            for (Future<?> f : done) {
-                f.get();
-            }
-        } finally {
-            pool.shutdownNow();
-        }
+        AllAtOnce.run(16, 2_000, TypedApiTest::checkOneCall);
     }
 
     /** Odd threads multiply near the 32-bit limit and overflow now and then. */
@@ -270,17 +245,6 @@ class TypedApiTest {
         assertEquals(operation, answer.operation(), where);
         assertEquals(overflow ? 0 : exact, answer.result(), where);
         assertEquals(overflow, answer.overflowed(), where);
-    }
-
-    private static String request(String operand1, String operation, String operand2) {
-        return "<RECKONER-INTERFACE><RI-OPERAND-1>" + operand1 + "</RI-OPERAND-1><RI-OPERAND-2>" + operand2
-                + "</RI-OPERAND-2><RI-OPERATION>" + operation + "</RI-OPERATION></RECKONER-INTERFACE>";
-    }
-
-    private static String response(long operand1, long operand2, String operation, long result, String message) {
-        return "<RECKONER-INTERFACE><RI-OPERAND-1>" + operand1 + "</RI-OPERAND-1><RI-OPERAND-2>" + operand2
-                + "</RI-OPERAND-2><RI-OPERATION>" + operation + "</RI-OPERATION><RI-RESULT>" + result
-                + "</RI-RESULT><RI-RESULT-MESSAGE>" + message + "</RI-RESULT-MESSAGE></RECKONER-INTERFACE>";
     }
 
     private static String nested(int depth) {

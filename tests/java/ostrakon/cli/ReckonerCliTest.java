@@ -73,33 +73,43 @@ class ReckonerCliTest {
                         + "ostrakon: OPERAND-2 \"-7.9\" read as -7: the fraction is cut\n"), outcome);
     }
 
-    /** Nothing is sent and nothing printed; standard error names what is wrong, then the usage. */
+    /**
+     * The words of a command line and what the command does: exit with 0 and
+     * print the value, or exit with 2, print nothing, and name on standard
+     * error what is wrong, then the usage. After --, and only after it, an
+     * argument that looks like an option is an operand.
+     */
     @ParameterizedTest
     @CsvSource(delimiter = '|', value = {
-        "12                 | ostrakon: 1 argument where 3 are needed",
-        "12 +               | ostrakon: 2 arguments where 3 are needed",
-        "1 + 2 3            | ostrakon: 4 arguments where 3 are needed",
-        "--value 12         | ostrakon: 1 argument where 3 are needed",
-        "12 + 3 --value     | ostrakon: 4 arguments where 3 are needed",
-        "--value -- 12      | ostrakon: 1 argument where 3 are needed",
-        "--valu 1 + 2       | ostrakon: unknown option '--valu'",
-        "-v 1 + 2           | ostrakon: unknown option '-v'",
-        "--value -x 1 + 2   | ostrakon: unknown option '-x'",
-        "--value-- 1 + 2    | ostrakon: unknown option '--value--'",
-        "--gui --value      | ostrakon: --gui shows the result in the window: it takes no --value",
-        "--value -- --7 + 1 | ostrakon: OPERAND-1 is not a number: \"--7\"",
-        "--value - 5 + 1    | ostrakon: 4 arguments where 3 are needed",
-        "12 / 30            | ostrakon: OPERATION is \"/\", which is none of +, - and *",
-        "12 x 30            | ostrakon: OPERATION is \"x\", which is none of +, - and *",
-        "12 ++ 30           | ostrakon: OPERATION is \"++\", which is none of +, - and *",
-        "abc + 1            | ostrakon: OPERAND-1 is not a number: \"abc\"",
-        "1 - 1e3            | ostrakon: OPERAND-2 is not a number: \"1e3\"",
-        "1,000 * 1          | ostrakon: OPERAND-1 is not a number: \"1,000\"",
-        "--value 1 + 0x10   | ostrakon: OPERAND-2 is not a number: \"0x10\"",
+        "12                    | 2 | ostrakon: 1 argument where 3 are needed",
+        "12 +                  | 2 | ostrakon: 2 arguments where 3 are needed",
+        "1 + 2 3               | 2 | ostrakon: 4 arguments where 3 are needed",
+        "--value 12            | 2 | ostrakon: 1 argument where 3 are needed",
+        "12 + 3 --value        | 2 | ostrakon: 4 arguments where 3 are needed",
+        "--value -- 12         | 2 | ostrakon: 1 argument where 3 are needed",
+        "--valu 1 + 2          | 2 | ostrakon: unknown option '--valu'",
+        "-v 1 + 2              | 2 | ostrakon: unknown option '-v'",
+        "--value -x 1 + 2      | 2 | ostrakon: unknown option '-x'",
+        "--value-- 1 + 2       | 2 | ostrakon: unknown option '--value--'",
+        "--gui --value         | 2 | ostrakon: --gui shows the result in the window: it takes no --value",
+        "--value -- --7 + 1    | 2 | ostrakon: OPERAND-1 is not a number: \"--7\"",
+        "--value - 5 + 1       | 2 | ostrakon: 4 arguments where 3 are needed",
+        "12 / 30               | 2 | ostrakon: OPERATION is \"/\", which is none of +, - and *",
+        "12 x 30               | 2 | ostrakon: OPERATION is \"x\", which is none of +, - and *",
+        "12 ++ 30              | 2 | ostrakon: OPERATION is \"++\", which is none of +, - and *",
+        "abc + 1               | 2 | ostrakon: OPERAND-1 is not a number: \"abc\"",
+        "1 - 1e3               | 2 | ostrakon: OPERAND-2 is not a number: \"1e3\"",
+        "1,000 * 1             | 2 | ostrakon: OPERAND-1 is not a number: \"1,000\"",
+        "--value 1 + 0x10      | 2 | ostrakon: OPERAND-2 is not a number: \"0x10\"",
+        "--value -- -5 + 3     | 0 | -2",
+        "--value -5 + 3        | 0 | -2",
+        "--value -- 12 - -3    | 0 | 15",
+        "--value -0 - 3        | 0 | -3",
     })
-    void usageErrorsExitWithTwo(String arguments, String said) throws Exception {
-        Outcome outcome = runCli("", arguments.split(" "));
-        assertEquals(new Outcome(2, "", said + "\n" + USAGE), outcome);
+    void argumentsAreComputedOrAUsageError(String arguments, int exitCode, String said) throws Exception {
+        Outcome expected = exitCode == 0 ? new Outcome(0, said + "\n", "")
+                : new Outcome(exitCode, "", said + "\n" + USAGE);
+        assertEquals(expected, runCli("", arguments.split(" ")));
     }
 
     @Test
@@ -141,19 +151,6 @@ class ReckonerCliTest {
             assertEquals(new Outcome(0, "ostrakon " + System.getProperty("ostrakon.test.version") + "\nLicense: "
                     + license + "\n", ""), runCli("", arguments));
         }
-    }
-
-    /** After --, and only after it, an argument that looks like an option is an operand. */
-    @ParameterizedTest
-    @CsvSource(delimiter = '|', value = {
-        "--value -- -5 + 3     | -2",
-        "--value -5 + 3        | -2",
-        "--value -- 12 - -3    | 15",
-        "--value -0 - 3        | -3",
-    })
-    void operandsMayBeginWithAMinusSign(String arguments, String result) throws Exception {
-        Outcome outcome = runCli("", arguments.split(" "));
-        assertEquals(new Outcome(0, result + "\n", ""), outcome);
     }
 
     @Test

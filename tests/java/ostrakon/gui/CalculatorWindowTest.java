@@ -162,8 +162,7 @@ class CalculatorWindowTest {
         assertFalse(onEdt(() -> find("copyHistory", AbstractButton.class).isEnabled()), "Copy with no history");
         calculate("1", "+", "x", "operand2");
         assertFalse(onEdt(() -> find("copyHistory", AbstractButton.class).isEnabled()), "Copy with no history");
-        calculate("2", "+", "3", "operand2");
-        calculate("6", "*", "7", "operand2");
+        calculateEach("2 + 3", "6 * 7");
         click("copyHistory");
         String copied = onEdt(() -> (String) Toolkit.getDefaultToolkit().getSystemClipboard()
                 .getData(DataFlavor.stringFlavor));
@@ -230,9 +229,7 @@ class CalculatorWindowTest {
     @Test
     void historyLinesAreWholeAtTheLeastSize() throws Exception {
         open();
-        calculate("-2147483648", "*", "-2147483648", "operand2");
-        calculate("-999999999", "*", "1000000001", "operand2");
-        calculate("-2147483648", "-", "2147483647", "operand2");
+        calculateEach("-2147483648 * -2147483648", "-999999999 * 1000000001", "-2147483648 - 2147483647");
         resize(100, 100);
         onEdt(() -> {
             @SuppressWarnings("unchecked")
@@ -272,11 +269,16 @@ class CalculatorWindowTest {
         return onEdt(() -> {
             Component control = find(name, Component.class);
             Component scroll = SwingUtilities.getAncestorOfClass(JScrollPane.class, control);
-            Component whole = scroll != null ? scroll : control;
-            BufferedImage image = new BufferedImage(whole.getWidth(), whole.getHeight(), BufferedImage.TYPE_INT_RGB);
-            whole.paint(image.getGraphics());
-            return image;
+            return painted(scroll != null ? scroll : control);
         });
+    }
+
+    /** The component as painted now, on the event thread. */
+    private static BufferedImage painted(Component component) {
+        BufferedImage image = new BufferedImage(component.getWidth(), component.getHeight(),
+                BufferedImage.TYPE_INT_RGB);
+        component.paint(image.getGraphics());
+        return image;
     }
 
     private static boolean samePixels(BufferedImage a, BufferedImage b) {
@@ -294,9 +296,7 @@ class CalculatorWindowTest {
     @Test
     void screenshots() throws Exception {
         open();
-        calculate("1000000000", "*", "1000000000", "operand2");
-        calculate("99999999999", "*", "7.9", "operand2");
-        calculate("12", "+", "30", "operand2");
+        calculateEach("1000000000 * 1000000000", "99999999999 * 7.9", "12 + 30");
         click("documentsToggle");
         resize(1000, 0);
         save("desktop-calculator.png");
@@ -313,13 +313,7 @@ class CalculatorWindowTest {
     private void save(String name) throws Exception {
         Path folder = Path.of(System.getProperty("ostrakon.screenshots", "."));
         Files.createDirectories(folder);
-        BufferedImage image = onEdt(() -> {
-            Container content = frame.getContentPane();
-            BufferedImage picture = new BufferedImage(content.getWidth(), content.getHeight(),
-                    BufferedImage.TYPE_INT_RGB);
-            content.paint(picture.getGraphics());
-            return picture;
-        });
+        BufferedImage image = onEdt(() -> painted(frame.getContentPane()));
         assertTrue(ImageIO.write(image, "png", folder.resolve(name).toFile()));
     }
 
@@ -376,6 +370,14 @@ class CalculatorWindowTest {
         typeInto("operand2", operand2);
         press(focus(enterIn), KeyEvent.VK_ENTER, 0);
         awaitCalculation();
+    }
+
+    /** Calculates each "operand1 operation operand2" in turn, Enter pressed in the second operand. */
+    private void calculateEach(String... calculations) throws Exception {
+        for (String calculation : calculations) {
+            String[] words = calculation.split(" ");
+            calculate(words[0], words[1], words[2], "operand2");
+        }
     }
 
     private void awaitCalculation() throws Exception {
