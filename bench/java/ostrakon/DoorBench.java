@@ -154,29 +154,29 @@ public final class DoorBench {
                 return sum;
             };
         }));
-        rows.add(new Row("respond by units, result", () -> (k, next, count) -> {
+        rows.add(new Row("respond by units, result", () -> (next, count) -> {
             long sum = 0;
             for (int i = 0; i < count; i++) {
-                String request = k.requests()[(next + i) & k.mask()];
+                String request = kind.requests()[(next + i) & kind.mask()];
                 byte[] record = new byte[Record.SIZE];
                 Reckoner.respondUnits(ThreadUnits.of(request), request.length(), record);
                 sum += new Answer(record).result();
             }
             return sum;
         }));
-        rows.add(new Row("string in, pieces", () -> (k, next, count) -> {
+        rows.add(new Row("string in, pieces", () -> (next, count) -> {
             long sum = 0;
             for (int i = 0; i < count; i++) {
-                sum += ExchangeFloor.stringIn(k.requests()[(next + i) & k.mask()]);
+                sum += ExchangeFloor.stringIn(kind.requests()[(next + i) & kind.mask()]);
             }
             return sum;
         }));
         for (boolean critical : new boolean[] {true, false}) {
             rows.add(new Row("bytes in, ISO 8859-1 copy, " + (critical ? "critical" : "region"),
-                    () -> (k, next, count) -> {
+                    () -> (next, count) -> {
                         long sum = 0;
                         for (int i = 0; i < count; i++) {
-                            byte[] bytes = k.requests()[(next + i) & k.mask()].getBytes(StandardCharsets.ISO_8859_1);
+                            byte[] bytes = kind.requests()[(next + i) & kind.mask()].getBytes(StandardCharsets.ISO_8859_1);
                             sum += ExchangeFloor.bytesIn(bytes, bytes.length, critical);
                         }
                         return sum;
@@ -184,10 +184,10 @@ public final class DoorBench {
         }
         rows.add(new Row("bytes in, deprecated getBytes, region", () -> {
             byte[] room = new byte[ThreadUnits.MOST];
-            return (k, next, count) -> {
+            return (next, count) -> {
                 long sum = 0;
                 for (int i = 0; i < count; i++) {
-                    String request = k.requests()[(next + i) & k.mask()];
+                    String request = kind.requests()[(next + i) & kind.mask()];
                     request.getBytes(0, request.length(), room, 0);
                     sum += ExchangeFloor.bytesIn(room, request.length(), false);
                 }
@@ -268,7 +268,7 @@ public final class DoorBench {
                 return sum;
             }));
         }
-        rows.add(new Row("record as a packed value, result", () -> (k, next, count) -> {
+        rows.add(new Row("record as a packed value, result", () -> (next, count) -> {
             long sum = 0;
             for (int i = 0; i < count; i++) {
                 long packed = ExchangeFloor.recordPacked(next + i);
