@@ -112,16 +112,12 @@ stage_tsan() {
 }
 
 # The seeded faults of tests/faults/, each applied alone to a copy of the tree
-# in build-faults/ and the suite run against it: fails when a fault leaves the
-# suite green. In CI (CI=true) a fault meets only the tests that cover what it
-# changes, and one that no C++ test covers is left to the full run, this
-# stage run by hand.
+# in build-faults/ and the test its header names run against it: fails when
+# a fault leaves the suite green.
 stage_faults() {
     ostrakon_require_packages "${common_packages[@]}" g++ googletest libgtest-dev libexpat1-dev \
         openjdk-17-jre junit5 "${package_packages[@]}"
-    local options=()
-    [[ ${CI:-} == true ]] && options+=(--covering)
-    OSTRAKON_JOBS=$jobs tests/faults/run.sh "${options[@]}"
+    OSTRAKON_JOBS=$jobs tests/faults/run.sh
 }
 
 stages=("$@")

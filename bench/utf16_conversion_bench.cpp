@@ -61,6 +61,10 @@ BENCHMARK_CAPTURE(convert, portable_mixed, ostrakon::utf16_to_modified_utf8_port
 #if defined(__SSE2__)
 BENCHMARK_CAPTURE(convert, sse2_ascii, ostrakon::utf16_to_modified_utf8_sse2, false)->Apply(sizes);
 BENCHMARK_CAPTURE(convert, sse2_mixed, ostrakon::utf16_to_modified_utf8_sse2, true)->Apply(sizes);
+#if defined(OSTRAKON_UTF16_AVX2)
+BENCHMARK_CAPTURE(convert, avx2_ascii, ostrakon::utf16_to_modified_utf8_avx2, false)->Apply(sizes);
+BENCHMARK_CAPTURE(convert, avx2_mixed, ostrakon::utf16_to_modified_utf8_avx2, true)->Apply(sizes);
+#endif
 #endif
 
 }  // namespace

@@ -17,13 +17,6 @@
 namespace ostrakon {
 namespace {
 
-// The reading for this process's JVM, chosen at the first request from the
-// JNI version it reports.
-RequestReading process_reading(JNIEnv* env) {
-    static const RequestReading reading = fastest_reading(env->GetVersion());
-    return reading;
-}
-
 jstring reckoner_xml_interface(JNIEnv* env, jstring request) {
     if (env == nullptr || request == nullptr) return nullptr;
     char* const buffer = thread_exchange_buffer();

@@ -22,11 +22,14 @@ constexpr std::size_t kPieceUnits = 2048;
 // Every unit takes one to three bytes.
 constexpr std::size_t kMaxBytesPerUnit = 3;
 
+// A unit that a request hardly ever ends a piece with (a noncharacter).
+constexpr jchar kUnlikelyUnit = 0xFFFF;
+
 // `copy(start, count, piece)` copies units [start, start + count) of the
-// request, all inside its length, so that the JVM has no index to refuse
-// and raises no exception to check for.
+// request and says whether the JVM copied them; none is read after a copy
+// it refused.
 template <class CopyUnits>
-std::int32_t read_in_pieces(jsize units, char* buffer, CopyUnits copy) {
+std::optional<std::int32_t> read_in_pieces(jsize units, char* buffer, CopyUnits copy) {
     jchar piece[kPieceUnits];
     std::size_t written = 0;
     for (jsize start = 0; start < units;) {
@@ -34,7 +37,7 @@ std::int32_t read_in_pieces(jsize units, char* buffer, CopyUnits copy) {
         // Each unit left takes at least the one byte that is no longer there.
         if (left > kExchangeBufferSize - written) return overlong_length_word();
         const jsize count = static_cast<jsize>(std::min(left, kPieceUnits));
-        copy(start, count, piece);
+        if (!copy(start, count, piece)) return std::nullopt;
         const Utf16Conversion converted = utf16_to_modified_utf8(piece, static_cast<std::size_t>(count),
                                                                  buffer + written, kExchangeBufferSize - written);
         if (!converted.fits) return overlong_length_word();
@@ -62,6 +65,11 @@ RequestReading fastest_reading(jint jni_version) {
     return jni_version > JNI_VERSION_10 ? RequestReading::jvm_conversion : RequestReading::utf16_pieces;
 }
 
+RequestReading process_reading(JNIEnv* env) {
+    static const RequestReading reading = fastest_reading(env->GetVersion());
+    return reading;
+}
+
 std::int32_t overlong_length_word() { return static_cast<std::int32_t>(kExchangeBufferSize + 1); }
 
 std::int32_t read_request(JNIEnv* env, jstring request, char* buffer, RequestReading reading) {
@@ -72,15 +80,44 @@ std::int32_t read_request(JNIEnv* env, jstring request, char* buffer, RequestRea
         static_cast<std::size_t>(units) <= kExchangeBufferSize / kMaxBytesPerUnit) {
         return read_jvm_conversion(env, request, units, buffer);
     }
-    return read_in_pieces(units, buffer, [env, request](jsize start, jsize count, jchar* piece) {
+    // Every piece lies inside the string's length, so the JVM has no index
+    // to refuse and raises no exception to check for.
+    const auto length = read_in_pieces(units, buffer, [env, request](jsize start, jsize count, jchar* piece) {
         env->GetStringRegion(request, start, count, piece);
+        return true;
+    });
+    return length.value_or(overlong_length_word());
+}
+
+namespace {
+
+// The JVM checks each piece against the array's or the string's length
+// itself: it copies nothing of a piece that passes the end and raises an
+// IndexOutOfBoundsException. Asking it for the length, or whether it
+// raised, would cost a call into it as dear as the copy's, so the piece's
+// last unit is marked first and only a mark still there is asked about.
+// `get(start, n, piece)` is the JVM's copying call.
+template <class GetRegion>
+std::optional<std::int32_t> read_checked_pieces(JNIEnv* env, jsize count, char* buffer, GetRegion get) {
+    if (count < 0 || static_cast<std::size_t>(count) > kExchangeBufferSize) return overlong_length_word();
+    return read_in_pieces(count, buffer, [env, get](jsize start, jsize n, jchar* piece) {
+        piece[n - 1] = kUnlikelyUnit;
+        get(start, n, piece);
+        return piece[n - 1] != kUnlikelyUnit || !env->ExceptionCheck();
     });
 }
 
-std::int32_t read_units_in_pieces(JNIEnv* env, jcharArray units, jsize count, char* buffer) {
-    if (count < 0 || static_cast<std::size_t>(count) > kExchangeBufferSize) return overlong_length_word();
-    return read_in_pieces(count, buffer, [env, units](jsize start, jsize n, jchar* piece) {
+}  // namespace
+
+std::optional<std::int32_t> read_units_in_pieces(JNIEnv* env, jcharArray units, jsize count, char* buffer) {
+    return read_checked_pieces(env, count, buffer, [env, units](jsize start, jsize n, jchar* piece) {
         env->GetCharArrayRegion(units, start, n, piece);
+    });
+}
+
+std::optional<std::int32_t> read_string_in_pieces(JNIEnv* env, jstring request, jsize count, char* buffer) {
+    return read_checked_pieces(env, count, buffer, [env, request](jsize start, jsize n, jchar* piece) {
+        env->GetStringRegion(request, start, n, piece);
     });
 }
 

@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(OSTRAKON_UTF16_AVX2)
+#include <immintrin.h>
+#endif
 
 namespace ostrakon {
 namespace {
@@ -110,6 +113,40 @@ std::size_t ascii_run_sse2(const std::uint16_t* units, std::size_t limit, char* 
 }
 #endif
 
+#if defined(OSTRAKON_UTF16_AVX2)
+// Sixty-four units judged as ascii_blocks_sse2 judges thirty-two: twice as
+// many to an instruction, which pays where the units are in the L1 cache
+// (a piece of a string read a piece at a time). AVX2 packs each 128-bit half
+// of a register on its own, so the halves are put in order before storing.
+__attribute__((target("avx2"))) std::size_t ascii_blocks_avx2(const std::uint16_t* units, std::size_t limit,
+                                                              char* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    constexpr int kHalvesInOrder = 0xD8;
+    std::size_t i = 0;
+    for (; i + 64 <= limit; i += 64) {
+        const auto* in = reinterpret_cast<const __m256i*>(units + i);
+        const __m256i p = _mm256_packus_epi16(_mm256_loadu_si256(in), _mm256_loadu_si256(in + 1));
+        const __m256i q = _mm256_packus_epi16(_mm256_loadu_si256(in + 2), _mm256_loadu_si256(in + 3));
+        const __m256i beyond_or_zero =
+            _mm256_or_si256(_mm256_or_si256(p, q), _mm256_cmpeq_epi8(_mm256_min_epu8(p, q), zero));
+        if (_mm256_movemask_epi8(beyond_or_zero) != 0) break;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute4x64_epi64(p, kHalvesInOrder));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 32), _mm256_permute4x64_epi64(q, kHalvesInOrder));
+    }
+    return i;
+}
+
+std::size_t ascii_run_avx2(const std::uint16_t* units, std::size_t limit, char* out) {
+    const std::size_t i = ascii_blocks_avx2(units, limit, out);
+    return i + ascii_run_sse2(units + i, limit - i, out + i);
+}
+
+bool has_avx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+#endif
+
 // Plain ASCII runs through the given way; every other unit on its own.
 template <std::size_t (*AsciiRun)(const std::uint16_t*, std::size_t, char*)>
 Utf16Conversion convert(const std::uint16_t* units, std::size_t count, char* out, std::size_t room) {
@@ -143,7 +180,22 @@ Utf16Conversion utf16_to_modified_utf8_sse2(const std::uint16_t* units, std::siz
 }
 #endif
 
+#if defined(OSTRAKON_UTF16_AVX2)
+Utf16Conversion utf16_to_modified_utf8_avx2(const std::uint16_t* units, std::size_t count, char* out,
+                                            std::size_t room) {
+    return convert<ascii_run_avx2>(units, count, out, room);
+}
+
+bool utf16_avx2_available() {
+    static const bool available = has_avx2();
+    return available;
+}
+#endif
+
 Utf16Conversion utf16_to_modified_utf8(const std::uint16_t* units, std::size_t count, char* out, std::size_t room) {
+#if defined(OSTRAKON_UTF16_AVX2)
+    if (utf16_avx2_available()) return utf16_to_modified_utf8_avx2(units, count, out, room);
+#endif
 #if defined(__SSE2__)
     return utf16_to_modified_utf8_sse2(units, count, out, room);
 #else

@@ -343,6 +343,9 @@ std::vector<ConversionWay> conversion_ways() {
 #if defined(__SSE2__)
     ways.push_back({"SSE2", utf16_to_modified_utf8_sse2});
 #endif
+#if defined(OSTRAKON_UTF16_AVX2)
+    if (utf16_avx2_available()) ways.push_back({"AVX2", utf16_to_modified_utf8_avx2});
+#endif
     return ways;
 }
 
@@ -355,7 +358,7 @@ std::u16string mixed_units(std::mt19937& random) {
     std::u16string units;
     const std::size_t pieces = random() % 12;
     for (std::size_t i = 0; i < pieces; ++i) {
-        const std::size_t run = random() % 72;
+        const std::size_t run = random() % 136;
         for (std::size_t k = 0; k < run; ++k) units += static_cast<char16_t>(0x20 + random() % 0x5F);
         const std::size_t others = random() % 3;
         for (std::size_t k = 0; k < others; ++k) {

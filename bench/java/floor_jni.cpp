@@ -18,6 +18,13 @@
 //                  each copied into the thread's buffer, many to a call;
 //   unitsIn        the typed door's reading of a request's units from an
 //                  array, by a critical region or by the copying calls;
+//   stringIn       the native method's reading of a string, in UTF-16
+//                  pieces, each converted while it is in the L1 cache;
+//   bytesIn        the typed door's reading of a request's ASCII bytes from
+//                  an array, either way;
+//   recordPacked   a record's fields back as the call's value, no JNI call
+//                  inside: two operands of 27 bits, the operation byte and
+//                  two bits of outcome;
 //   recordOut      the door's putting of a record into an array, either way;
 //   respondAt      the door with its units and its record in a direct buffer,
 //                  no JNI call inside.
@@ -161,7 +168,45 @@ jlong xml2calc_run(jlong handle, jint next, jint count) {
 jint units_in(JNIEnv* env, jcharArray units, jint count, jboolean critical) {
     char* const buffer = ostrakon::thread_exchange_buffer();
     if (critical) return ostrakon::read_units_critical(env, units, count, buffer).value_or(-1);
-    return ostrakon::read_units_in_pieces(env, units, count, buffer);
+    return ostrakon::read_units_in_pieces(env, units, count, buffer).value_or(-1);
+}
+
+jint string_in(JNIEnv* env, jstring request) {
+    return ostrakon::read_request(env, request, ostrakon::thread_exchange_buffer(),
+                                  ostrakon::RequestReading::utf16_pieces);
+}
+
+// A request's ASCII bytes read as a door of bytes would: into the thread's
+// buffer and judged there, or judged in place in a critical region and
+// copied; the length, or -1 for bytes that are not plain ASCII.
+jint bytes_in(JNIEnv* env, jbyteArray bytes, jint count, jboolean critical) {
+    char* const buffer = ostrakon::thread_exchange_buffer();
+    const auto size = static_cast<std::size_t>(count);
+    if (!critical) {
+        env->GetByteArrayRegion(bytes, 0, count, reinterpret_cast<jbyte*>(buffer));
+        return ostrakon::plain_ascii_without_question_marks(buffer, size) ? count : -1;
+    }
+    void* const held = env->GetPrimitiveArrayCritical(bytes, nullptr);
+    if (held == nullptr) return -2;
+    const bool plain = ostrakon::plain_ascii_without_question_marks(static_cast<const char*>(held), size);
+    if (plain) std::memcpy(buffer, held, size);
+    env->ReleasePrimitiveArrayCritical(bytes, held, JNI_ABORT);
+    return plain ? count : -1;
+}
+
+// The record's fields as a door could give them back when both operands fit
+// in 27 bits: a record is made, as for recordOut, and its fields packed.
+jlong record_packed(jint seed) {
+    ostrakon::ReckonerInterface record{};
+    record[0] = static_cast<std::uint8_t>(seed);
+    record[8] = '+';
+    constexpr std::uint64_t kOperandBits = (1U << 27) - 1;
+    std::int32_t operand_1 = 0, operand_2 = 0;
+    std::memcpy(&operand_1, record.data(), sizeof operand_1);
+    std::memcpy(&operand_2, record.data() + 4, sizeof operand_2);
+    return static_cast<jlong>((static_cast<std::uint64_t>(operand_1) & kOperandBits) |
+                              (static_cast<std::uint64_t>(operand_2) & kOperandBits) << 27 |
+                              static_cast<std::uint64_t>(record[8]) << 54);
 }
 
 jint record_out(JNIEnv* env, jbyteArray out, jboolean critical) {
@@ -209,6 +254,19 @@ JNIEXPORT jlong JNICALL Java_ostrakon_ExchangeFloor_xml2calcRun(JNIEnv*, jclass,
 JNIEXPORT jint JNICALL Java_ostrakon_ExchangeFloor_unitsIn(JNIEnv* env, jclass, jcharArray units, jint count,
                                                            jboolean critical) {
     return units_in(env, units, count, critical);
+}
+
+JNIEXPORT jint JNICALL Java_ostrakon_ExchangeFloor_stringIn(JNIEnv* env, jclass, jstring request) {
+    return string_in(env, request);
+}
+
+JNIEXPORT jint JNICALL Java_ostrakon_ExchangeFloor_bytesIn(JNIEnv* env, jclass, jbyteArray bytes, jint count,
+                                                           jboolean critical) {
+    return bytes_in(env, bytes, count, critical);
+}
+
+JNIEXPORT jlong JNICALL Java_ostrakon_ExchangeFloor_recordPacked(JNIEnv*, jclass, jint seed) {
+    return record_packed(seed);
 }
 
 JNIEXPORT jint JNICALL Java_ostrakon_ExchangeFloor_recordOut(JNIEnv* env, jclass, jbyteArray out, jboolean critical) {

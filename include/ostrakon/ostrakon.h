@@ -105,7 +105,12 @@ JNIEXPORT jlong JNICALL Java_ostrakon_Reckoner_diagnose(JNIEnv* env, jclass host
 /* The typed door's static methods, as the functions above: respondUnits
  * reads count units of the array and writes an accepted request's record
  * into record, computeFields sets the three fields, each returning 0, 1 or
- * 2; responseDocument makes the response of an accepted request's record. */
+ * 2; respondString does as respondUnits with the first count units of the
+ * string where the JVM copies a string's units out cheaply, and elsewhere
+ * returns 3, reading nothing; responseDocument makes the response of an
+ * accepted request's record. */
+JNIEXPORT jint JNICALL Java_ostrakon_Reckoner_respondString(JNIEnv* env, jclass host, jstring request, jint count,
+                                                            jbyteArray record);
 JNIEXPORT jint JNICALL Java_ostrakon_Reckoner_respondUnits(JNIEnv* env, jclass host, jcharArray units, jint count,
                                                            jbyteArray record);
 JNIEXPORT jint JNICALL Java_ostrakon_Reckoner_computeFields(JNIEnv* env, jclass host, jint operand_1, jint operand_2,

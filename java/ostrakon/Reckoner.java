@@ -177,6 +177,13 @@ public final class Reckoner {
      */
     static native int respondUnits(char[] units, int count, byte[] record);
 
+    /**
+     * As {@link #respondUnits} for the first count units of the string, on a
+     * JVM that copies a string's units out cheaply; on any other returns
+     * {@link JniDoor#SEND_THE_UNITS} and reads nothing.
+     */
+    static native int respondString(String request, int count, byte[] record);
+
     /** Computes the request that sets the three fields, as {@link #respondUnits} would its document. */
     static native int computeFields(int operand1, int operand2, char operation, byte[] record);
 

@@ -1,21 +1,17 @@
 #!/usr/bin/env bash
 # Proves the suite by the faults it catches: applies each seeded fault of
 # tests/faults/ (or those named) to a copy of the tree in build-faults/tree,
-# rebuilds the one build folder build-faults/build incrementally, runs the
-# suite there and reverts the fault. Fails, naming them, when a fault leaves
-# the suite green, does not apply or does not build.
-#     tests/faults/run.sh [--covering] [FAULT.patch...]
+# rebuilds in the one build folder build-faults/build what the test its
+# header names needs, runs that test and reverts the fault. Fails, naming
+# them, when a fault leaves the suite green, does not apply or does not build.
+#     tests/faults/run.sh [FAULT.patch...]
 #     OSTRAKON_JOBS=N    builds and tests with N jobs (every core by default)
-# The suite runs in groups, each built just before it and stopping at its
-# first failure: first the groups that cover the folders a fault changes,
-# quick ones first, then the others, so that a caught fault costs little.
-# With --covering, the lighter run CI makes, a fault meets the covering
-# groups alone, and a fault that no C++ test covers (in the Java host, the
-# build, the package) is left to the full run, which takes a minute or more
-# for each.
-#
 # A fault is a file <module>-<what>.patch: a first line "# " and what the
-# fault breaks, then a diff made with `git diff` from the tree's root.
+# fault breaks, a second "# caught by TEST", the test expected to fail, then
+# a diff made with `git diff` from the tree's root. Its test alone costs a
+# few seconds. A fault that its test does not catch meets the whole suite,
+# built in full, and the stage names the test that caught it, so that the
+# header can be mended.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -24,40 +20,10 @@ work=$root/build-faults
 tree=$work/tree
 build=$work/build
 
-covering=false
-if [[ ${1-} == --covering ]]; then
-    covering=true
-    shift
-fi
 faults=("$@")
 ((${#faults[@]})) || faults=(tests/faults/*.patch)
 faults=("${faults[@]/#/$root/}")
 faults=("${faults[@]/#$root\/\//\/}")
-
-# The groups in the order they run: a name, the ctest name patterns of the
-# tests it takes and of those it leaves to a later group, and what is built
-# for it: its tests' programs alone (`own`: the tests named as a target), or
-# everything. A group takes no test an earlier one took; the last takes the
-# rest, the command line's and the package's tests among them.
-groups=(
-    "unit:.:^(threads|linearizability)_test$:own"
-    "threads:^(threads|linearizability)_test$::own"
-    "java:^java_::unpackaged"
-    "rest:.::all"
-)
-# What the Debian package's test alone needs, and the slowest to build.
-package_target=ostrakon_deb
-# Which groups cover a changed folder, for --covering; a folder not named here
-# meets every group.
-covering_groups() {
-    case $1 in
-        *CMakeLists.txt | *.cmake) echo "unit threads java rest" ;;
-        java/* | tests/java/*) echo "java rest" ;;
-        runtime/* | xml/* | calc/* | xmlwriter/* | request/* | include/*) echo "unit java" ;;
-        native/*) echo "unit threads java" ;;
-        *) echo "unit threads java rest" ;;
-    esac
-}
 
 # The copy holds the tree's files as they are, committed or not. A file is
 # copied only when it differs, and then made new, so that the build sees
@@ -86,66 +52,81 @@ configure_once() {
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 >"$work/configure.log"
 }
 
-# The tests a group takes, one a line: those that match its pattern and no
-# excluded one; with `own`, only those named as a target.
-group_tests() {
-    local pattern=$1 exclude=$2 what=$3
-    local options=(-R "$pattern")
-    [[ -n $exclude ]] && options+=(-E "$exclude")
-    if [[ $what == own ]]; then
-        comm -12 <(ctest --test-dir "$build" -N "${options[@]}" | sed -n 's/^ *Test *#[0-9]*: //p' | sort) \
-            <(ninja -C "$build" -t targets all | sed 's/:.*//' | sort)
-    else
-        ctest --test-dir "$build" -N "${options[@]}" | sed -n 's/^ *Test *#[0-9]*: //p'
-    fi
+# The test a fault's header names.
+header_test() {
+    sed -n '/^diff --git/q; s/^# caught by \([A-Za-z0-9_]*\)$/\1/p' "$1"
 }
 
-# Every target but the package: what the Java tests need.
-unpackaged_targets() {
-    ninja -C "$build" -t targets | sed -n 's/^\([A-Za-z0-9_]*\): phony$/\1/p' |
-        grep -vxE "$package_target|test|install|edit_cache|rebuild_cache|list_install_components"
-}
-
-# Builds the targets named, everything by default; once more after a failure,
-# in case the failure was a tool's and not the source's.
-build_tree() {
-    (($#)) || set -- all
-    cmake --build "$build" -j "$jobs" --target "$@" >"$work/build.log" 2>&1 ||
-        cmake --build "$build" -j 1 --target "$@" >"$work/build.log" 2>&1
-}
-
-# Runs the groups named (all by default), each built first: 0 when every
-# test passes, 1 at the first failing test, 2 when a build fails. With
-# retry=1 in its environment a failure counts only when it comes again.
-run_suite() {
-    local wanted=("$@") taken=() entry name pattern exclude what tests
-    ((${#wanted[@]})) || wanted=(unit threads java rest)
-    for entry in "${groups[@]}"; do
-        IFS=: read -r name pattern exclude what <<<"$entry"
-        mapfile -t tests < <(group_tests "$pattern" "$exclude" "$what" | grep -vxF -f <(printf '%s\n' "${taken[@]}" ""))
-        ((${#tests[@]})) || continue
-        taken+=("${tests[@]}")
-        [[ " ${wanted[*]} " == *" $name "* ]] || continue
-        case $what in
-            own) build_tree "${tests[@]}" || return 2 ;;
-            unpackaged) mapfile -t targets < <(unpackaged_targets) && build_tree "${targets[@]}" || return 2 ;;
-            *) build_tree || return 2 ;;
-        esac
-        # A fault that makes a test run away ends at the timeout.
-        if ! ctest --test-dir "$build" -j "$jobs" --stop-on-failure --timeout 60 \
-            -R "^($(IFS='|' && echo "${tests[*]}"))\$" >"$work/suite.log" 2>&1; then
-            [[ ${retry:-0} == 1 ]] || return 1
-            cp "$work/suite.log" "$work/first-failure.log"
-            ctest --test-dir "$build" --rerun-failed --timeout 60 >"$work/suite.log" 2>&1 || return 1
-            ctest --test-dir "$build" -j "$jobs" --timeout 60 -R "^($(IFS='|' && echo "${tests[*]}"))\$" \
-                >"$work/suite.log" 2>&1 || return 1
+# What a test needs built: the build's outputs its command names (its
+# program, the jars and libraries it is given), everything when it is given
+# the build folder itself, nothing when it names none. The build files are
+# made new first, since a fault may change them.
+test_targets() {
+    ninja -C "$build" build.ninja >"$work/build.log" 2>&1 || return 1
+    ninja -C "$build" -t targets all | sed 's/: [^:]*$//' | sort -u >"$work/outputs"
+    ctest --test-dir "$build" -N -V -R "^$1\$" | sed -n 's/^[0-9]*: Test command: //p' | tr -d '"' |
+        tr ' :=' '\n\n\n' | { grep "^$build" || true; } | sort -u | while read -r path; do
+        if [[ ${path%/} == "$build" ]]; then
+            echo all
+        elif grep -qxF "${path#"$build"/}" "$work/outputs"; then
+            echo "${path#"$build"/}"
         fi
     done
 }
 
-# The folders a patch changes, each at most once.
-changed_folders() {
-    sed -n 's|^+++ b/||p' "$1" | sort -u
+# Builds the targets named; once more after a failure, in case the failure
+# was a tool's and not the source's.
+build_targets() {
+    (($#)) || return 0
+    cmake --build "$build" -j "$jobs" --target "$@" >"$work/build.log" 2>&1 ||
+        cmake --build "$build" -j 1 --target "$@" >"$work/build.log" 2>&1
+}
+
+# Runs the tests named, or with none the whole suite, what they need built
+# first: 0 when every test passes, 1 at the first failing test, 2 when a
+# build fails. With retry=1 in its environment a failure counts only when it
+# comes again.
+run_tests() {
+    local targets=() test selection=()
+    if (($#)); then
+        for test in "$@"; do
+            test_targets "$test" >"$work/targets" || return 2
+            mapfile -t -O ${#targets[@]} targets <"$work/targets"
+        done
+        selection=(-R "^($(IFS='|' && echo "$*"))\$")
+        [[ " ${targets[*]} " == *" all "* ]] && targets=(all)
+    else
+        targets=(all)
+    fi
+    mapfile -t targets < <(printf '%s\n' "${targets[@]}" | sort -u | grep .)
+    build_targets "${targets[@]}" || return 2
+    # A fault that makes a test run away ends at the timeout.
+    local run=(ctest --test-dir "$build" --timeout 60 "${selection[@]}")
+    if ! "${run[@]}" -j "$jobs" --stop-on-failure >"$work/suite.log" 2>&1; then
+        [[ ${retry:-0} == 1 ]] || return 1
+        cp "$work/suite.log" "$work/first-failure.log"
+        "${run[@]}" --rerun-failed >"$work/suite.log" 2>&1 || return 1
+        "${run[@]}" -j "$jobs" >"$work/suite.log" 2>&1 || return 1
+    fi
+}
+
+# The first test that failed in the last run.
+failed_test() {
+    sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) .*/\1/p' "$work/suite.log" | head -1
+}
+
+# The whole suite passes without a fault before it may catch one; checked
+# once, when a fault first needs it.
+whole_suite_checked=false
+check_whole_suite() {
+    $whole_suite_checked && return
+    echo "faults: building the copy in full and running the whole suite there without a fault"
+    if ! retry=1 run_tests; then
+        echo "faults: the tree without a fault does not build or fails the suite (see $work/build.log," \
+            "suite.log)" >&2
+        exit 1
+    fi
+    whole_suite_checked=true
 }
 
 # A run cut short leaves its fault applied: the copy's files are made new
@@ -156,17 +137,18 @@ if [[ -f $work/applied ]]; then
 fi
 sync_tree
 configure_once
-echo "faults: building the copy in $build and running the suite there without a fault"
-# A test that fails once on a busy machine does not fail the tree. A fault's
-# verdict takes no second run: each fault would pay for it.
-baseline=()
-$covering && baseline=(unit threads)
-if ! retry=1 run_suite "${baseline[@]}"; then
-    echo "faults: the tree without a fault does not build or fails the suite (see $work/build.log, suite.log)" >&2
+
+# Every test a header names passes without a fault. A test that fails once on
+# a busy machine does not fail the tree; a fault's verdict takes no second
+# run, since each fault would pay for it.
+mapfile -t named < <(for fault in "${faults[@]}"; do [[ -f $fault ]] && header_test "$fault"; done | sort -u)
+echo "faults: building in $build and running the ${#named[@]} tests the faults name, without a fault"
+if ((${#named[@]})) && ! retry=1 run_tests "${named[@]}"; then
+    echo "faults: the tree without a fault does not build or fails a test (see $work/build.log, suite.log)" >&2
     exit 1
 fi
 
-survived=() unapplied=() unbuilt=() left=()
+survived=() unapplied=() unbuilt=() misnamed=()
 for fault in "${faults[@]}"; do
     start=$SECONDS
     label=${fault#"$root"/}
@@ -175,32 +157,24 @@ for fault in "${faults[@]}"; do
         echo "faults: $label does not apply"
         continue
     fi
-    # The groups that cover what the fault changes go first; without
-    # --covering the others follow.
-    mapfile -t first < <(changed_folders "$fault" | while read -r f; do covering_groups "$f"; done | tr ' ' '\n' |
-        sort -u)
-    if $covering && [[ " ${first[*]} " != *" unit "* && " ${first[*]} " != *" threads "* ]]; then
-        left+=("$label")
-        echo "faults: $label left to the full run"
-        continue
-    fi
+    expected=$(header_test "$fault")
     echo "$fault" >"$work/applied"
     git -C "$tree" apply "$fault"
-    outcome=0
-    run_suite "${first[@]}" || outcome=$?
-    if ((outcome == 0)) && ! $covering; then
-        others=()
-        for group in unit threads java rest; do
-            [[ " ${first[*]} " == *" $group "* ]] || others+=("$group")
-        done
-        if ((${#others[@]})); then run_suite "${others[@]}" || outcome=$?; fi
+    outcome=0 fell_back=false
+    [[ -n $expected ]] && { run_tests "$expected" || outcome=$?; }
+    if ((outcome == 0)); then
+        git -C "$tree" apply -R "$fault"
+        check_whole_suite
+        git -C "$tree" apply "$fault"
+        run_tests || outcome=$?
+        ((outcome == 0)) || fell_back=true
     fi
     case $outcome in
         0)
             verdict="SURVIVED"
             survived+=("$label")
             ;;
-        1) verdict="caught by $(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) .*/\1/p' "$work/suite.log" | head -1)" ;;
+        1) verdict="caught by $(failed_test)" ;;
         *)
             # A compile-time check that refuses the fault has caught it.
             if grep -q 'static assertion failed' "$work/build.log"; then
@@ -212,15 +186,18 @@ for fault in "${faults[@]}"; do
             fi
             ;;
     esac
+    if $fell_back; then
+        misnamed+=("$label")
+        verdict+=", not by ${expected:-the test its header should name}"
+    fi
     git -C "$tree" apply -R "$fault"
     rm -f "$work/applied"
     printf 'faults: %-50s %s (%d s)\n' "$label" "$verdict" $((SECONDS - start))
 done
 
-# The copy as it was, so that the next run builds only what changed since.
-$covering || build_tree all || true
-echo "faults: ${#faults[@]} faults, $((${#faults[@]} - ${#survived[@]} - ${#unapplied[@]} - ${#unbuilt[@]} - \
-    ${#left[@]})) caught, ${#left[@]} left to the full run"
+echo "faults: ${#faults[@]} faults, $((${#faults[@]} - ${#survived[@]} - ${#unapplied[@]} - ${#unbuilt[@]}))" \
+    "caught"
+((${#misnamed[@]})) && echo "faults: headers to mend, each naming the test that caught it: ${misnamed[*]}"
 status=0
 for list in survived unapplied unbuilt; do
     declare -n names=$list

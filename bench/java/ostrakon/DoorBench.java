@@ -82,6 +82,7 @@ public final class DoorBench {
         }
     }
 
+    @SuppressWarnings("deprecation") // String.getBytes(int, int, byte[], int), a row of its own
     private static List<Row> rows(Kind kind) {
         long pool = pool(kind);
         List<Row> rows = new ArrayList<>();
@@ -149,6 +150,46 @@ public final class DoorBench {
                         exchange.get(record);
                     }
                     sum += new Answer(record).result();
+                }
+                return sum;
+            };
+        }));
+        rows.add(new Row("respond by units, result", () -> (next, count) -> {
+            long sum = 0;
+            for (int i = 0; i < count; i++) {
+                String request = kind.requests()[(next + i) & kind.mask()];
+                byte[] record = new byte[Record.SIZE];
+                Reckoner.respondUnits(ThreadUnits.of(request), request.length(), record);
+                sum += new Answer(record).result();
+            }
+            return sum;
+        }));
+        rows.add(new Row("string in, pieces", () -> (next, count) -> {
+            long sum = 0;
+            for (int i = 0; i < count; i++) {
+                sum += ExchangeFloor.stringIn(kind.requests()[(next + i) & kind.mask()]);
+            }
+            return sum;
+        }));
+        for (boolean critical : new boolean[] {true, false}) {
+            rows.add(new Row("bytes in, ISO 8859-1 copy, " + (critical ? "critical" : "region"),
+                    () -> (next, count) -> {
+                        long sum = 0;
+                        for (int i = 0; i < count; i++) {
+                            byte[] bytes = kind.requests()[(next + i) & kind.mask()].getBytes(StandardCharsets.ISO_8859_1);
+                            sum += ExchangeFloor.bytesIn(bytes, bytes.length, critical);
+                        }
+                        return sum;
+                    }));
+        }
+        rows.add(new Row("bytes in, deprecated getBytes, region", () -> {
+            byte[] room = new byte[ThreadUnits.MOST];
+            return (next, count) -> {
+                long sum = 0;
+                for (int i = 0; i < count; i++) {
+                    String request = kind.requests()[(next + i) & kind.mask()];
+                    request.getBytes(0, request.length(), room, 0);
+                    sum += ExchangeFloor.bytesIn(room, request.length(), false);
                 }
                 return sum;
             };
@@ -227,6 +268,15 @@ public final class DoorBench {
                 return sum;
             }));
         }
+        rows.add(new Row("record as a packed value, result", () -> (next, count) -> {
+            long sum = 0;
+            for (int i = 0; i < count; i++) {
+                long packed = ExchangeFloor.recordPacked(next + i);
+                // The result as the calculator gives it for 27-bit operands and '+'.
+                sum += (packed << 37 >> 37) + (packed << 10 >> 37) + (packed >>> 54);
+            }
+            return sum;
+        }));
         rows.add(new Row("compute, same request (best case)", () -> {
             Reckoner reckoner = new Reckoner();
             return (next, count) -> {

@@ -35,6 +35,12 @@ final class ExchangeFloor {
 
     static native int unitsIn(char[] units, int count, boolean critical);
 
+    static native int stringIn(String request);
+
+    static native int bytesIn(byte[] bytes, int count, boolean critical);
+
+    static native long recordPacked(int seed);
+
     static native int recordOut(byte[] record, boolean critical);
 
     static native long address(java.nio.ByteBuffer direct);

@@ -6,6 +6,7 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace ostrakon {
 
@@ -23,6 +24,10 @@ enum class RequestReading {
 // (GetVersion).
 RequestReading fastest_reading(jint jni_version);
 
+// The reading for this process's JVM, chosen at the first request from the
+// JNI version it reports.
+RequestReading process_reading(JNIEnv* env);
+
 // The length word that tells XML2CALC to reject a request the buffer cannot
 // hold.
 std::int32_t overlong_length_word();
@@ -38,8 +43,13 @@ std::int32_t read_request(JNIEnv* env, jstring request, char* buffer, RequestRea
 
 // The first count units of a Java char array, read as read_request reads a
 // string's: copied out in pieces (GetCharArrayRegion), each converted
-// straight into the buffer. count is at most the array's length.
-std::int32_t read_units_in_pieces(JNIEnv* env, jcharArray units, jsize count, char* buffer);
+// straight into the buffer. For a count beyond the array's length, nothing
+// (the JVM has raised ArrayIndexOutOfBoundsException).
+std::optional<std::int32_t> read_units_in_pieces(JNIEnv* env, jcharArray units, jsize count, char* buffer);
+
+// The same for the first count units of a string (GetStringRegion), count
+// being at most its length, without asking the JVM for the length.
+std::optional<std::int32_t> read_string_in_pieces(JNIEnv* env, jstring request, jsize count, char* buffer);
 
 // Count units in memory, converted at once into out, which holds room bytes,
 // for a caller that holds them (a critical region of a Java array, or a

@@ -22,14 +22,24 @@ struct Utf16Conversion {
 // next unit would not fit. Runs of ASCII go several units at a time.
 Utf16Conversion utf16_to_modified_utf8(const std::uint16_t* units, std::size_t count, char* out, std::size_t room);
 
-// The two ways underneath, each exposed so that both are tested on any host:
-// four units at a time in a 64-bit word, which every target has, and sixteen
-// at a time in SSE2 registers, which x86-64 has.
+// The ways underneath, each exposed so that each is tested on a host that
+// has it: four units at a time in a 64-bit word, which every target has,
+// thirty-two at a time in SSE2 registers, which x86-64 has, and sixty-four
+// in AVX2 registers, which utf16_to_modified_utf8 takes where the processor
+// has them. AVX2 is built for 64-bit Linux alone: on Windows the stack
+// keeps 16-byte alignment only, short of what a spilled AVX2 register needs
+// from GCC.
 Utf16Conversion utf16_to_modified_utf8_portable(const std::uint16_t* units, std::size_t count, char* out,
                                                 std::size_t room);
 #if defined(__SSE2__)
 Utf16Conversion utf16_to_modified_utf8_sse2(const std::uint16_t* units, std::size_t count, char* out,
                                             std::size_t room);
+#endif
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+#define OSTRAKON_UTF16_AVX2 1
+Utf16Conversion utf16_to_modified_utf8_avx2(const std::uint16_t* units, std::size_t count, char* out,
+                                            std::size_t room);
+bool utf16_avx2_available();
 #endif
 
 }  // namespace ostrakon

@@ -87,6 +87,14 @@ class DoorTest {
         return new Outcome(response, reckoner.reckonerXmlInterface(SETS_NOTHING));
     }
 
+    /** The JNI door itself, which on release 22 on serves only the first calls. */
+    private Outcome byJniDoor(String request) {
+        knownState();
+        byte[] record = JniDoor.respond(request);
+        return new Outcome(record == null ? null : new Answer(record).document(),
+                reckoner.reckonerXmlInterface(SETS_NOTHING));
+    }
+
     private static void assertReadsAsItsDocument(Answer answer) {
         DocumentFields fields = new DocumentFields(answer.document());
         assertEquals(fields.operand1, answer.operand1());
@@ -103,6 +111,9 @@ class DoorTest {
                 : request;
         assertEquals(expected.response, typed.response, () -> "the response to " + shown);
         assertEquals(expected.stateAfter, typed.stateAfter, () -> "the state after " + shown);
+        Outcome jni = byJniDoor(request);
+        assertEquals(expected.response, jni.response, () -> "the JNI door's response to " + shown);
+        assertEquals(expected.stateAfter, jni.stateAfter, () -> "the state after the JNI door's " + shown);
     }
 
     /** Text in every place a request has it: the operation, an operand, other content, a comment, an attribute. */
@@ -115,6 +126,7 @@ class DoorTest {
         requests.add(HEAD + "<!--" + text + "-->" + FIELDS + TAIL);
         requests.add(HEAD + "<NOTE a=\"" + text + "\"/>" + FIELDS + TAIL);
         requests.add(HEAD + "<RI-OPERATION>" + text);
+        requests.add(text + HEAD + FIELDS + TAIL);
         return requests;
     }
 
@@ -123,6 +135,8 @@ class DoorTest {
                 "+", "&amp;", "&lt;", "\t", "/", "\u007f",
                 // two, three and four bytes of UTF-8
                 "\u00e9", "\u07ff", "\u0800", "\u20ac", "\uffff", "\ud83d\ude00",
+                // the first and last beyond ASCII held in one byte, and units whose low byte is a digit or '<'
+                "\u0080", "\u00ff", "\u0135", "\u013c",
                 // the character the JVM writes as C0 80
                 "\u0000",
                 // surrogate halves alone, and a pair in the wrong order
@@ -259,7 +273,6 @@ class DoorTest {
         byte[] record = new byte[Record.SIZE];
         char[] units = "<R/>".toCharArray();
         int refused = 2;
-        assertEquals(refused, Reckoner.respondUnits(units, units.length + 1, record));
         assertEquals(refused, Reckoner.respondUnits(units, -1, record));
         assertEquals(refused, Reckoner.respondUnits(null, 0, record));
         assertThrows(ArrayIndexOutOfBoundsException.class,
@@ -269,6 +282,39 @@ class DoorTest {
         // Too many units to read: rejected unread, whatever the array holds.
         assertEquals(JniDoor.REJECTED, Reckoner.respondUnits(units, BUFFER_SIZE + 1, record));
         assertEquals(null, Reckoner.responseDocument(new byte[Record.SIZE + 1]));
+    }
+
+    /** Short arrays are read by the copying calls, which check the count; long ones by a region, checked first. */
+    @Test
+    void aCountPastTheArraysEndReadsNothing() {
+        char[] few = SETS_NOTHING.toCharArray();
+        char[] many = (HEAD + "<!--" + "x".repeat(2000) + "-->" + TAIL).toCharArray();
+        char[] lastUnitMarked = (SETS_NOTHING + "\uffff").toCharArray();
+        byte[] record = new byte[Record.SIZE];
+        knownState();
+        String before = reckoner.reckonerXmlInterface(SETS_NOTHING);
+        assertThrows(ArrayIndexOutOfBoundsException.class, () -> Reckoner.respondUnits(few, few.length + 1, record));
+        assertEquals(2, Reckoner.respondUnits(many, many.length + 1, record));
+        assertEquals(before, reckoner.reckonerXmlInterface(SETS_NOTHING));
+        // A request may end with the unit the copy's check marks the piece with.
+        assertEquals(JniDoor.REJECTED, Reckoner.respondUnits(lastUnitMarked, lastUnitMarked.length, record));
+        assertEquals(before, reckoner.reckonerXmlInterface(SETS_NOTHING));
+    }
+
+    @Test
+    void aStringShorterThanItsCountReadsNothing() {
+        byte[] record = new byte[Record.SIZE];
+        knownState();
+        String before = reckoner.reckonerXmlInterface(SETS_NOTHING);
+        int outcome;
+        try {
+            outcome = Reckoner.respondString(SETS_NOTHING, SETS_NOTHING.length() + 1, record);
+        } catch (StringIndexOutOfBoundsException e) {
+            outcome = 2;
+        }
+        // On a JVM whose string calls are dear the library reads no string at all.
+        assertTrue(outcome == 2 || outcome == JniDoor.SEND_THE_UNITS, "outcome " + outcome);
+        assertEquals(before, reckoner.reckonerXmlInterface(SETS_NOTHING));
     }
 
     @Test
