@@ -211,7 +211,7 @@ final class LibraryCopies {
         }
     }
 
-    /** A new file's options; a hash set, since an enum set's first use costs JDK 18 and later a few milliseconds. */
+    /** A new file's options; a hash set, since an enum set's first use costs JDK 25 a few milliseconds. */
     private static Set<OpenOption> createNew() {
         return new HashSet<OpenOption>(Arrays.asList(StandardOpenOption.CREATE_NEW, StandardOpenOption.WRITE));
     }

@@ -200,7 +200,7 @@ final class SafeFolder {
         }
     }
 
-    /** On POSIX file systems rwx------; a hash set, since an enum set's first use costs JDK 18 and later a few milliseconds. */
+    /** On POSIX file systems rwx------; a hash set, since an enum set's first use costs JDK 25 a few milliseconds. */
     private static FileAttribute<?>[] ownerOnly() {
         return new FileAttribute<?>[] {PosixFilePermissions.asFileAttribute(new HashSet<PosixFilePermission>(Arrays.asList(
                 PosixFilePermission.OWNER_READ, PosixFilePermission.OWNER_WRITE, PosixFilePermission.OWNER_EXECUTE)))};

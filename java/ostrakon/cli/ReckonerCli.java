@@ -107,7 +107,7 @@ public final class ReckonerCli {
         }
     }
 
-    /** Asked only when the form depends on it: the console costs a start on JDK 22 and later some milliseconds. */
+    /** Asked only when the form depends on it: the console costs a start on JDK 25 some milliseconds. */
     private static boolean stdinIsTerminal() {
         String told = System.getProperty(TERMINAL_PROPERTY);
         return told != null ? Boolean.parseBoolean(told) : System.console() != null;
