@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "native/exchange_buffer.h"
 #include "native/request_reading.h"
 #include "request/diagnosis.h"
 #include "request/xml2calc.h"
@@ -21,12 +20,10 @@ namespace {
 // own reading, so that the parser judges exactly the bytes XML2CALC was
 // given; a request the buffer cannot hold is judged by that alone.
 jlong diagnose(JNIEnv* env, jstring request) {
-    if (env == nullptr || request == nullptr) return kDiagnosisNotRead;
-    char* const buffer = thread_exchange_buffer();
-    if (buffer == nullptr) return kDiagnosisNotRead;
-    const std::int32_t length = read_request(env, request, buffer, RequestReading::utf16_pieces);
-    if (length == overlong_length_word()) return kDiagnosisTooLong;
-    return diagnose_request(buffer, length);
+    const auto read = read_into_thread_buffer(env, request, RequestReading::utf16_pieces);
+    if (!read) return kDiagnosisNotRead;
+    if (read->length_word == overlong_length_word()) return kDiagnosisTooLong;
+    return diagnose_request(read->buffer, read->length_word);
 }
 
 }  // namespace

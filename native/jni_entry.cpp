@@ -18,15 +18,14 @@ namespace ostrakon {
 namespace {
 
 jstring reckoner_xml_interface(JNIEnv* env, jstring request) {
-    if (env == nullptr || request == nullptr) return nullptr;
-    char* const buffer = thread_exchange_buffer();
-    if (buffer == nullptr) return nullptr;
-    std::int32_t length_word = read_request(env, request, buffer, process_reading(env));
-    xml2calc_shared(length_word, buffer);
+    const auto read = read_into_thread_buffer(env, request, process_reading(env));
+    if (!read) return nullptr;
+    std::int32_t length_word = read->length_word;
+    xml2calc_shared(length_word, read->buffer);
     const std::size_t length =
         length_word < 0 ? 0 : std::min(static_cast<std::size_t>(length_word), kExchangeBufferSize);
-    buffer[length] = '\0';
-    return new_response_string(env, buffer, length);
+    read->buffer[length] = '\0';
+    return new_response_string(env, read->buffer, length);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "native/exchange_buffer.h"
 #include "native/utf16_to_modified_utf8.h"
 #include "request/xml2calc.h"
 #include "runtime/byte_words.h"
@@ -87,6 +88,13 @@ std::int32_t read_request(JNIEnv* env, jstring request, char* buffer, RequestRea
         return true;
     });
     return length.value_or(overlong_length_word());
+}
+
+std::optional<ThreadRequest> read_into_thread_buffer(JNIEnv* env, jstring request, RequestReading reading) {
+    if (env == nullptr || request == nullptr) return std::nullopt;
+    char* const buffer = thread_exchange_buffer();
+    if (buffer == nullptr) return std::nullopt;
+    return ThreadRequest{buffer, read_request(env, request, buffer, reading)};
 }
 
 namespace {

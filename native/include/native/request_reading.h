@@ -41,6 +41,16 @@ std::int32_t overlong_length_word();
 // whatever an overlong request's conversion reached.
 std::int32_t read_request(JNIEnv* env, jstring request, char* buffer, RequestReading reading);
 
+// A request read by read_request into the calling thread's exchange buffer.
+struct ThreadRequest {
+    char* buffer;
+    std::int32_t length_word;
+};
+
+// The request read into the calling thread's exchange buffer; nothing when
+// the JVM gave no request or the thread's buffer cannot be had.
+std::optional<ThreadRequest> read_into_thread_buffer(JNIEnv* env, jstring request, RequestReading reading);
+
 // The first count units of a Java char array, read as read_request reads a
 // string's: copied out in pieces (GetCharArrayRegion), each converted
 // straight into the buffer. For a count beyond the array's length, nothing
