@@ -47,6 +47,20 @@ class CompanionJarsTest {
         }
     }
 
+    /** An IDE finds the source of each class at the class's own place, those for a later release too. */
+    @Test
+    void theSourcesJarHoldsTheSourceOfEveryClassAtItsPlace() throws IOException {
+        try (JarFile classes = new JarFile(hostJar.toString());
+                JarFile sources = new JarFile(beside("ostrakon-sources.jar"))) {
+            Set<String> missing = classes.stream().map(JarEntry::getName)
+                    .filter(name -> name.endsWith(".class") && !name.contains("$"))
+                    .map(name -> name.substring(0, name.length() - ".class".length()) + ".java")
+                    .filter(source -> sources.getEntry(source) == null)
+                    .collect(Collectors.toCollection(TreeSet::new));
+            assertEquals(new TreeSet<String>(), missing);
+        }
+    }
+
     @Test
     void theJavadocJarHoldsThePackageOverviewWithItsExample() throws IOException {
         try (JarFile jar = new JarFile(beside("ostrakon-javadoc.jar"))) {
